@@ -1,0 +1,92 @@
+#pragma once
+// Reference counting for every engine object: nodes, actions, touches and the
+// game's own singletons. An object starts with one reference held by whoever
+// created it; `autorelease` hands that reference to the pool that is drained at
+// the end of every frame, so an object nobody retained by then is destroyed.
+
+#include <cstddef>
+#include <new>
+#include <utility>
+#include <vector>
+
+namespace stage {
+
+class Ref {
+public:
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    virtual ~Ref();
+
+    void retain();
+    // Destroys the object when the last reference goes.
+    void release();
+    // Gives the creator's reference to the current frame's pool.
+    Ref* autorelease();
+    unsigned referenceCount() const { return references_; }
+
+protected:
+    Ref() = default;
+
+private:
+    unsigned references_ = 1;
+};
+
+// The pool of objects whose creator's reference is released at the frame-end drain.
+class AutoreleasePool {
+public:
+    static AutoreleasePool& shared();
+    void add(Ref* object);
+    // Releases every pooled object once; objects pooled while draining are kept for the next drain.
+    void drain();
+    bool contains(const Ref* object) const;
+    std::size_t size() const { return objects_.size(); }
+
+private:
+    std::vector<Ref*> objects_;
+};
+
+// Two-phase creation: value-initialised allocation, a virtual `init` that may
+// fail, then autorelease. Returns null when `init` fails (the object is deleted).
+template <class T, class... Args>
+T* createObject(Args&&... args) {
+    T* object = new (std::nothrow) T();
+    if (object == nullptr) return nullptr;
+    if (!object->init(std::forward<Args>(args)...)) {
+        delete object;
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
+// Holds one reference for as long as it lives (for engine internals and tests;
+// game code mostly relies on the scene graph and owning lists instead).
+template <class T>
+class RefPtr {
+public:
+    RefPtr() = default;
+    RefPtr(T* object) : object_(object) {  // NOLINT: implicit by design
+        if (object_) object_->retain();
+    }
+    RefPtr(const RefPtr& other) : RefPtr(other.object_) {}
+    RefPtr(RefPtr&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+    RefPtr& operator=(RefPtr other) noexcept {
+        std::swap(object_, other.object_);
+        return *this;
+    }
+    ~RefPtr() {
+        if (object_) object_->release();
+    }
+
+    T* get() const { return object_; }
+    T* operator->() const { return object_; }
+    T& operator*() const { return *object_; }
+    explicit operator bool() const { return object_ != nullptr; }
+    void reset() { RefPtr().swap(*this); }
+    void swap(RefPtr& other) noexcept { std::swap(object_, other.object_); }
+
+private:
+    T* object_ = nullptr;
+};
+
+}  // namespace stage

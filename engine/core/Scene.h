@@ -1,0 +1,17 @@
+#pragma once
+// The root of what the director shows: a node of the window's size.
+
+#include "engine/core/Node.h"
+
+namespace stage {
+
+class Scene : public Node {
+public:
+    static Scene* create();
+    bool init() override;
+
+protected:
+    Scene() = default;
+};
+
+}  // namespace stage
