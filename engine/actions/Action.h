@@ -38,13 +38,20 @@ public:
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
+    // True once the action was stopped early, also while its own step is still on
+    // the stack (a callback stopped it): a composite checks it between its inner
+    // steps so that nothing more fires. Cleared by `startWithTarget`.
+    bool isStopRequested() const { return stopRequested_; }
+
 protected:
     Action() = default;
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
 
 private:
+    friend class ActionManager;
     int tag_ = -1;
+    bool stopRequested_ = false;
 };
 
 // An action with a duration in game seconds.

@@ -4,7 +4,10 @@
 // stopped during the pass never steps again, even later in the same pass.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace stage {
@@ -29,12 +32,32 @@ public:
     void resumeTarget(Node* target);
     bool isTargetPaused(const Node* target) const;
 
+    // Phase (1) of a frame.
     void update(float gameDt);
+    // Drops the target's actions without calling their stop (a node being
+    // destroyed) and forgets its pause state.
+    void removeTarget(const Node* target);
     void clear();
 
 private:
+    struct Slot;
     struct Entry;
+    Entry* findEntry(const Node* target) const;
+    Entry& entryFor(Node* target);
+    void stepEntry(Entry& entry, float gameDt);
+    // Takes the slot's action out and stops it (deferred when it is the one stepping).
+    void retire(Slot& slot, bool callStop);
+    void prune();
+
     std::vector<std::unique_ptr<Entry>> entries_;
+    std::unordered_map<const Node*, Entry*> index_;
+    // Apart from the entries so that a pause outlives a target's last action.
+    std::unordered_set<const Node*> pausedTargets_;
+    Action* stepping_ = nullptr;
+    bool stopAfterStep_ = false;
+    std::uint64_t pass_ = 0;
+    int iterating_ = 0;
+    bool needsPrune_ = false;  // a slot was emptied since the last prune
 };
 
 }  // namespace stage

@@ -25,7 +25,7 @@ public:
 
     void cleanup() override;
 
-protected:
+    // Public so that `createObject` can build layers; game code calls `create`.
     Layer() = default;
 
 private:
@@ -41,7 +41,6 @@ public:
     virtual bool initWithColor(const Color4B& color, float width, float height);
     virtual bool initWithColor(const Color4B& color);
 
-protected:
     LayerColor() = default;
 };
 

@@ -35,6 +35,8 @@ constexpr int kNoTag = -1;
 class Node : public Ref, public Updatable {
 public:
     static Node* create();
+    // Public so that `createObject` can build nodes; game code calls `create`.
+    Node();
     ~Node() override;
     virtual bool init();
 
@@ -174,7 +176,8 @@ public:
     void update(float /*dt*/) override {}
 
     template <class T>
-    void schedule(void (T::*fn)(float), float interval = 0, unsigned repeat = kRepeatForever, float delay = 0) {
+    void schedule(void (T::*fn)(float), float interval = 0, unsigned repeat = kRepeatForever,
+                  float delay = 0) {
         scheduleTimer(timerFn(fn), interval, repeat, delay);
     }
     template <class T>
@@ -202,14 +205,16 @@ public:
     void resumeTimersAndActions();
 
 protected:
-    Node();
-
     // Children that the dispatcher and the renderer walk; subclasses keep the order.
     std::vector<Node*> children_;
 
 private:
     void insertChild(Node* child, int zOrder);
     void detachChild(Node* child, bool cleanup);
+    bool isChild(const Node* node) const;
+    // A node taken off its parent enters its next parent afresh, so a stale flag
+    // must not hand its future children an early enter-transition-finished.
+    void forgetFinishedTransition();
 
     Node* parent_ = nullptr;
     int tag_ = kNoTag;

@@ -9,8 +9,7 @@ class Scene : public Node {
 public:
     static Scene* create();
     bool init() override;
-
-protected:
+    // Public so that `createObject` can build scenes; game code calls `create`.
     Scene() = default;
 };
 

@@ -18,6 +18,8 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -56,7 +58,8 @@ public:
     // `repeat` + 1 times (kRepeatForever: until unscheduled), first after `delay`
     // (or after one interval when delay is 0). Scheduling a function already
     // scheduled for the target only changes its interval, never duplicates it.
-    // The target is retained only while its callback runs.
+    // The target is retained only while its callback runs. `paused` pauses the
+    // whole target (nodes pass it while they are not running).
     void schedule(Ref* target, TimerFn fn, float interval, unsigned repeat = kRepeatForever, float delay = 0,
                   bool paused = false);
     // Fires once after `delay`.
@@ -75,8 +78,15 @@ public:
     void resumeTarget(Ref* target);
     bool isTargetPaused(const Ref* target) const;
 
-    // Runs phases (2) and (3) of a frame with the real frame time `realDt`.
+    // Opens a frame: anything registered from now until the frame's end runs from
+    // the next frame on. The director calls it before the action pass; without it
+    // `updatePhase` opens the frame itself.
+    void beginFrame();
+    // Runs phases (2) and (3) of a frame with game-clock seconds (real × time scale).
     void updatePhase(float gameDt);
+    // Forgets the target entirely: timers, per-frame update and pause state (a
+    // destroyed node calls it, so the scheduler never holds a dangling target).
+    void removeTarget(const Ref* target);
     // Removes everything (engine reset).
     void clear();
 
@@ -86,13 +96,24 @@ private:
     struct TargetTimers;
     TargetTimers* findTarget(const Ref* target) const;
     TargetTimers& targetFor(Ref* target);
+    UpdateEntry* findUpdate(const Ref* target) const;
+    void setPausedFlags(const Ref* target, bool paused);
+    void runUpdates(float gameDt);
+    void runTimers(float gameDt);
     void pruneDeadEntries();
 
     float timeScale_ = 1.0f;
     std::vector<std::unique_ptr<UpdateEntry>> updates_;
     std::vector<std::unique_ptr<TargetTimers>> targets_;
+    std::unordered_map<const Ref*, TargetTimers*> targetIndex_;
+    std::unordered_map<const Ref*, UpdateEntry*> updateIndex_;
+    // Kept apart from the timer lists so that a pause outlives a target's last
+    // timer and the timer order stays that of the first timer registration.
+    std::unordered_set<const Ref*> pausedTargets_;
     std::uint64_t frame_ = 0;
+    bool frameOpen_ = false;
     int iterating_ = 0;
+    bool needsPrune_ = false;  // an entry died since the last prune
 };
 
 }  // namespace stage

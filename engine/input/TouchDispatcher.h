@@ -38,6 +38,12 @@ public:
 private:
     struct Listener;
     struct Tracked;
+    enum class Phase { Moved, Ended, Cancelled };
+    // Asks the running scene's listeners in priority order; returns those that claimed.
+    std::vector<std::shared_ptr<Listener>> offerBegan(Touch* touch);
+    // Moved, ended and cancelled go to the listeners that claimed the finger.
+    void dispatchClaimed(int id, Vec2 worldPoint, Phase phase);
+
     std::vector<std::shared_ptr<Listener>> listeners_;
     std::vector<std::unique_ptr<Tracked>> tracked_;
 };

@@ -1,0 +1,46 @@
+#pragma once
+// The persistent key-value store that holds the player's progress between runs.
+//
+// The file is text a person can read: one `key=value` line per entry, sorted by
+// key, with backslash escapes (\\ \= \n \r \t \xHH) for the separator, line
+// breaks, control bytes and bytes that are not UTF-8. `flush` replaces the file
+// atomically (temporary file, fsync, rename), so a crash leaves the old or the
+// new file. A damaged file keeps its well-formed lines, the rest is logged, and
+// the original is kept as "<file>.damaged" before anything overwrites it.
+
+#include <cstddef>
+#include <map>
+#include <string>
+
+namespace stage {
+
+class KeyValueStore {
+public:
+    static KeyValueStore& get();
+    // Back to an empty in-memory store.
+    static void reset();
+
+    // Reads the file; a missing file is an empty store. Unflushed changes of the
+    // previous store are dropped.
+    void openFile(const std::string& path);
+    // An empty store that never touches a file.
+    void useMemory();
+    bool isInMemory() const { return path_.empty(); }
+    const std::string& filePath() const { return path_; }
+
+    std::string getString(const std::string& key, const std::string& fallback = "") const;
+    void setString(const std::string& key, const std::string& value);
+    bool contains(const std::string& key) const { return entries_.count(key) != 0; }
+    std::size_t size() const { return entries_.size(); }
+
+    // Writes the whole store when anything changed since the file was read or last
+    // written; failures are logged, never reported to the caller.
+    void flush();
+
+private:
+    std::string path_;
+    std::map<std::string, std::string> entries_;
+    bool unsaved_ = false;
+};
+
+}  // namespace stage

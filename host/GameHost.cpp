@@ -1,0 +1,215 @@
+#include "GameHost.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/HostChannel.h"
+#include "engine/base/Log.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/java/DesktopJava.h"
+#include "engine/java/GameEntry.h"
+#include "engine/media/ScreenRenderer.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GameClock.h"
+#include "engine/platform/KeyValueStore.h"
+
+#ifndef RUNNER_ASSET_DIR
+#define RUNNER_ASSET_DIR "assets"
+#endif
+
+namespace host {
+
+namespace {
+
+const char* levelName(stage::LogLevel level) {
+    switch (level) {
+        case stage::LogLevel::Debug: return "debug";
+        case stage::LogLevel::Info: return "info";
+        case stage::LogLevel::Warning: return "warning";
+        case stage::LogLevel::Error: return "error";
+    }
+    return "log";
+}
+
+std::string describeMusic(const stage::AudioEngine::Record& record) {
+    using Kind = stage::AudioEngine::RecordKind;
+    switch (record.kind) {
+        case Kind::PlayMusic:
+            return "music " + Timeline::quote(record.file) + (record.loop ? " loop" : " once");
+        case Kind::StopMusic: return "music stop";
+        case Kind::PauseMusic: return "music pause";
+        case Kind::ResumeMusic: return "music resume";
+        default: return "music " + Timeline::quote(record.file);
+    }
+}
+
+}  // namespace
+
+GameHost::GameHost(HostOptions options, Timeline& timeline) : options_(std::move(options)), timeline_(timeline) {}
+
+int GameHost::run() {
+    if (!prepare()) return 1;
+    startJava();
+    startAudio();
+    startGame();
+    runFrames();
+    timeline_.print("end frames " + std::to_string(frames_) + " scene " + std::to_string(currentScene_));
+    return 0;
+}
+
+bool GameHost::prepare() {
+    stage::setLogSink([this](stage::LogLevel level, const std::string& tag, const std::string& text) {
+        if (level < stage::LogLevel::Warning) return;
+        timeline_.print(std::string(levelName(level)) + " " + tag + ": " + text);
+    });
+    stage::HostChannel::get().onSceneSwitched = [this](int id) {
+        currentScene_ = id;
+        timeline_.print("scene " + std::to_string(id));
+    };
+
+    if (!options_.touchesFile.empty()) {
+        std::ifstream in(options_.touchesFile);
+        if (!in) {
+            std::fprintf(stderr, "game-host: cannot read %s\n", options_.touchesFile.c_str());
+            return false;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        auto events = parseTouchScript(text.str(), error);
+        if (!events) {
+            std::fprintf(stderr, "game-host: %s: %s\n", options_.touchesFile.c_str(), error.c_str());
+            return false;
+        }
+        touches_ = std::move(*events);
+    }
+
+    std::string assets = options_.assetDir.empty() ? std::string(RUNNER_ASSET_DIR) : options_.assetDir;
+    if (!std::filesystem::is_directory(assets))
+        STAGE_LOG_WARN("host", "asset folder %s does not exist", assets.c_str());
+    stage::FileUtils::get().setAssetRoot(assets);
+
+    std::string data = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+    std::error_code ignored;
+    std::filesystem::create_directories(data, ignored);
+    stage::KeyValueStore::get().openFile(data + "/progress.kv");
+
+    // The game sees a clock that starts at --clock (or now) and moves with the frames,
+    // so a run with the same clock and touches is the same run.
+    stage::GameClock::get().setFixed(options_.clock ? *options_.clock : std::time(nullptr));
+
+    std::sort(options_.snapshots.begin(), options_.snapshots.end(),
+              [](const Snapshot& a, const Snapshot& b) { return a.atSeconds < b.atSeconds; });
+    std::sort(options_.backgrounds.begin(), options_.backgrounds.end(),
+              [](const Background& a, const Background& b) { return a.atSeconds < b.atSeconds; });
+    return true;
+}
+
+void GameHost::startJava() {
+    auto& java = stage::DesktopJava::get();
+    java.setTipListener([this](const std::string& text) { timeline_.print("tip " + Timeline::quote(text)); });
+    if (!java.start()) return;  // no JDK here: the game runs, its Java calls do nothing
+    java.setPrizeAnswer(options_.prizeAnswer);
+}
+
+void GameHost::startAudio() {
+    using Record = stage::AudioEngine::Record;
+    stage::AudioEngine::get().setMusicListener([this](const Record& record) {
+        timeline_.print(describeMusic(record));
+    });
+}
+
+void GameHost::startGame() {
+    // As the phone does: the native entry creates the application, then the
+    // engine reports that launching has finished.
+#if defined(RUNNER_HAVE_JNI)
+    nativeAppInit(nullptr, nullptr);
+#else
+    createGameApplication();
+#endif
+    app_ = stage::Application::getInstance();
+    if (app_ != nullptr) {
+        timeline_.print("launch");
+        app_->applicationDidFinishLaunching();
+        return;
+    }
+    // No game application: an empty scene keeps the loop honest.
+    STAGE_LOG_WARN("host", "the game created no application");
+    stage::Director::get().runWithScene(stage::Scene::create());
+}
+
+void GameHost::runFrames() {
+    const double limit = options_.seconds.value_or(kDefaultSeconds);
+    const long totalFrames = std::lround(limit / kFrameSeconds);
+    auto& director = stage::Director::get();
+    for (long frame = 0; frame < totalFrames; ++frame) {
+        const double now = frame * kFrameSeconds;
+        timeline_.setTime(now);
+        handleBackground(now);
+        deliverTouches(now, frame);
+        director.step(static_cast<float>(kFrameSeconds));
+        if (!inBackground_) stage::AudioEngine::get().update(static_cast<float>(kFrameSeconds));
+        ++frames_;
+        stage::GameClock::get().advance(kFrameSeconds);
+        takeSnapshots(now);
+        if (director.isEnded()) {
+            timeline_.print("director ended");
+            break;
+        }
+    }
+    timeline_.setTime(frames_ * kFrameSeconds);
+}
+
+void GameHost::handleBackground(double now) {
+    if (inBackground_ && now + 1e-9 >= foregroundAt_) {
+        inBackground_ = false;
+        timeline_.print("foreground");
+        if (app_) app_->applicationWillEnterForeground();
+        else stage::Director::get().startAnimation();
+    }
+    if (!inBackground_ && nextBackground_ < options_.backgrounds.size() &&
+        now + 1e-9 >= options_.backgrounds[nextBackground_].atSeconds) {
+        const Background& b = options_.backgrounds[nextBackground_++];
+        inBackground_ = true;
+        foregroundAt_ = now + b.forSeconds;
+        timeline_.print("background");
+        if (app_) app_->applicationDidEnterBackground();
+        else stage::Director::get().stopAnimation();
+    }
+}
+
+void GameHost::deliverTouches(double now, long frame) {
+    auto& dispatcher = stage::Director::get().getTouchDispatcher();
+    while (nextTouch_ < touches_.size() && touches_[nextTouch_].atSeconds <= now + 1e-9) {
+        const TouchEvent& event = touches_[nextTouch_];
+        if (event.deferredOneFrame && lastTouchFrame_ == frame) return;  // the up of a tap waits a frame
+        stage::Vec2 point(event.x, event.y);
+        switch (event.kind) {
+            case TouchKind::Down: dispatcher.touchBegan(event.finger, point); break;
+            case TouchKind::Move: dispatcher.touchMoved(event.finger, point); break;
+            case TouchKind::Up: dispatcher.touchEnded(event.finger, point); break;
+        }
+        lastTouchFrame_ = frame;
+        ++nextTouch_;
+    }
+}
+
+void GameHost::takeSnapshots(double now) {
+    while (nextSnapshot_ < options_.snapshots.size() && options_.snapshots[nextSnapshot_].atSeconds <= now + 1e-9) {
+        const Snapshot& shot = options_.snapshots[nextSnapshot_++];
+        // The picture shows the frame that has just been stepped.
+        if (stage::ScreenRenderer::writeRunningScene(shot.file))
+            timeline_.print("snapshot " + Timeline::quote(shot.file));
+        else
+            STAGE_LOG_WARN("host", "snapshot %s not written", Timeline::quote(shot.file).c_str());
+    }
+}
+
+}  // namespace host

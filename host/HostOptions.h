@@ -1,0 +1,44 @@
+#pragma once
+// The desktop host's command line.
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct Snapshot {
+    double atSeconds = 0;
+    std::string file;
+};
+
+struct Background {
+    double atSeconds = 0;
+    double forSeconds = 0;
+};
+
+struct HostOptions {
+    std::string assetDir;               // empty: the generated asset set of the build
+    std::string dataDir;                // empty: $XDG_DATA_HOME/runner or ~/.local/share/runner
+    std::optional<double> seconds;      // empty: until the game ends, at most kDefaultSeconds
+    std::optional<std::time_t> clock;   // empty: the real clock
+    std::string touchesFile;
+    std::vector<Background> backgrounds;
+    std::vector<Snapshot> snapshots;
+    int prizeAnswer = 1;
+    bool help = false;
+};
+
+constexpr double kDefaultSeconds = 120;
+
+// Parses argv; on a bad option returns nullopt and puts the reason in `error`.
+std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args, std::string& error);
+
+// "2026-03-01T08:30:00" (local time; the "T" may be a space; seconds optional) or Unix seconds.
+std::optional<std::time_t> parseClock(const std::string& text);
+
+std::string defaultDataDir();
+const char* hostUsage();
+
+}  // namespace host

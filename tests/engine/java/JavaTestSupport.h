@@ -1,0 +1,44 @@
+#pragma once
+// The Java tests share the process's one Java VM, started with the stand-in
+// classes on first use and kept to the end of the process.
+
+#include <gtest/gtest.h>
+
+#include "engine/base/GameThreadQueue.h"
+#include "engine/java/DesktopJava.h"
+#include "engine/java/JniBridge.h"
+#include "engine/java/PrizeResultChannel.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define RUNNER_TEST_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RUNNER_TEST_UNDER_ASAN 1
+#endif
+#endif
+
+namespace stage::testing {
+
+class JavaTest : public ::testing::Test {
+public:
+    void SetUp() override {
+#if !defined(RUNNER_HAVE_JNI)
+        GTEST_SKIP() << "built without a JDK";
+#endif
+        ASSERT_TRUE(DesktopJava::get().start()) << "the in-process Java VM did not start";
+        ASSERT_TRUE(DesktopJava::get().setPrizeAnswer(1));
+        GameThreadQueue::get().clear();
+    }
+    void TearDown() override {
+        DesktopJava::reset();
+        JniBridge::reset();
+        PrizeResultChannel::setHandler(nullptr);
+        GameThreadQueue::get().clear();
+    }
+
+    static JniBridge& bridge() {
+        return JniBridge::get();
+    }
+};
+
+}  // namespace stage::testing

@@ -1,0 +1,188 @@
+#pragma once
+// Shared by the skeletal tests: a headless engine with fresh file, frame and
+// armature state, and small armature exports written as virtual files (each
+// with its sheet list "<path without extension>0.plist"; the sheet's picture is
+// left missing, which the frame cache tolerates).
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/media/SpriteFrameCache.h"
+#include "engine/media/TextureCache.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/skeletal/Armature.h"
+#include "engine/skeletal/ArmatureAnimation.h"
+#include "engine/skeletal/ArmatureDataManager.h"
+#include "engine/skeletal/Bone.h"
+#include "support/HeadlessEngine.h"
+
+namespace stage::testing {
+
+struct BoneSpec {
+    std::string name;
+    std::string parent;
+    float x = 0, y = 0;
+    // Display frame size; 0 × 0 writes a bone without a display.
+    float width = 0, height = 0;
+    int z = 0;
+    float kX = 0, kY = 0;
+    float cX = 1, cY = 1;
+};
+
+struct EventSpec {
+    EventSpec(std::string eventName, int eventFrame, std::string carrier = "")
+        : name(std::move(eventName)), frame(eventFrame), bone(std::move(carrier)) {}
+    std::string name;
+    int frame = 0;
+    std::string bone;  // "" = the first bone
+};
+
+struct MovementSpec {
+    MovementSpec(std::string movementName, int frameCount, bool loops,
+                 std::vector<EventSpec> frameEvents = {}, int blendFrames = 4, float speedScale = 1)
+        : name(std::move(movementName)),
+          frames(frameCount),
+          loop(loops),
+          events(std::move(frameEvents)),
+          blend(blendFrames),
+          speed(speedScale) {}
+    std::string name;
+    int frames = 30;
+    bool loop = false;
+    std::vector<EventSpec> events;
+    int blend = 4;
+    float speed = 1;
+};
+
+struct ExportSpec {
+    std::string name;
+    std::vector<BoneSpec> bones;
+    std::vector<MovementSpec> movements;
+    int frameRate = 60;
+};
+
+inline std::string number(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+    return text;
+}
+
+inline std::string displayFrameOf(const ExportSpec& spec, const BoneSpec& bone) {
+    return spec.name + "_" + bone.name + ".png";
+}
+
+inline std::string exportJson(const ExportSpec& spec, const std::string& sheetName) {
+    std::string bones;
+    for (const BoneSpec& bone : spec.bones) {
+        if (!bones.empty()) bones += ",";
+        bones += R"({"name":")" + bone.name + R"(","parent":")" + bone.parent + R"(","x":)" + number(bone.x) +
+                 R"(,"y":)" + number(bone.y) + R"(,"z":)" + std::to_string(bone.z) + R"(,"cX":)" +
+                 number(bone.cX) + R"(,"cY":)" + number(bone.cY) + R"(,"kX":)" + number(bone.kX) +
+                 R"(,"kY":)" + number(bone.kY) + R"(,"display_data":[)";
+        if (bone.width > 0) bones += R"({"name":")" + displayFrameOf(spec, bone) + R"("})";
+        bones += "]}";
+    }
+    std::string movements;
+    for (const MovementSpec& move : spec.movements) {
+        if (!movements.empty()) movements += ",";
+        std::string boneFrames;
+        for (const BoneSpec& bone : spec.bones) {
+            std::string keys = R"({"fi":0})";
+            for (const EventSpec& event : move.events) {
+                const std::string& carrier = event.bone.empty() ? spec.bones.front().name : event.bone;
+                if (carrier == bone.name)
+                    keys += R"(,{"fi":)" + std::to_string(event.frame) + R"(,"evt":")" + event.name + R"("})";
+            }
+            keys += R"(,{"fi":)" + std::to_string(move.frames) + "}";
+            if (!boneFrames.empty()) boneFrames += ",";
+            boneFrames += R"({"name":")" + bone.name + R"(","frame_data":[)" + keys + "]}";
+        }
+        movements += R"({"name":")" + move.name + R"(","dr":)" + std::to_string(move.frames) + R"(,"lp":)" +
+                     (move.loop ? "true" : "false") + R"(,"to":)" + std::to_string(move.blend) + R"(,"sc":)" +
+                     number(move.speed) + R"(,"mov_bone_data":[)" + boneFrames + "]}";
+    }
+    return R"({"frame_rate":)" + std::to_string(spec.frameRate) + R"(,"armature_data":[{"name":")" +
+           spec.name + R"(","bone_data":[)" + bones + R"(]}],"animation_data":[{"name":")" + spec.name +
+           R"(","mov_data":[)" + movements + R"(]}],"config_file_path":[")" + sheetName + R"("]})";
+}
+
+// A sheet list whose frames lie side by side in a picture that does not exist.
+inline std::string sheetPlist(const ExportSpec& spec) {
+    std::string frames;
+    float x = 0;
+    for (const BoneSpec& bone : spec.bones) {
+        if (bone.width <= 0) continue;
+        const std::string w = number(bone.width), h = number(bone.height);
+        frames += "<key>" + displayFrameOf(spec, bone) + "</key><dict><key>frame</key><string>{{" +
+                  number(x) + ",0},{" + w + "," + h + "}}</string><key>offset</key><string>{0,0}</string>" +
+                  "<key>rotated</key><false/><key>sourceSize</key><string>{" + w + "," + h +
+                  "}</string></dict>";
+        x += bone.width;
+    }
+    return R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>frames</key><dict>)" +
+           frames +
+           "</dict><key>metadata</key><dict><key>format</key><integer>2</integer><key>textureFileName</key>"
+           "<string>" +
+           spec.name + "0.png</string><key>size</key><string>{1024,1024}</string></dict></dict></plist>";
+}
+
+// A figure of two bones (body with a head on top) and a few movements.
+inline ExportSpec figure(const std::string& name) {
+    ExportSpec spec;
+    spec.name = name;
+    spec.bones = {{"body", "", 0, 50, 100, 100}, {"head", "body", 0, 60, 40, 40, 1}};
+    spec.movements = {{"stand", 40, true},
+                      {"attack", 30, false, {{"fire", 12}, {"hit", 20, "head"}}},
+                      {"be_hit", 20, false}};
+    return spec;
+}
+
+class SkeletalTest : public HeadlessEngine {
+protected:
+    void SetUp() override {
+        HeadlessEngine::SetUp();
+        resetCaches();
+    }
+
+    void TearDown() override {
+        // First: joins the loader thread and releases the targets of pending requests.
+        ArmatureDataManager::reset();
+        HeadlessEngine::TearDown();
+        resetCaches();
+    }
+
+    static void resetCaches() {
+        ArmatureDataManager::reset();
+        SpriteFrameCache::reset();
+        TextureCache::reset();
+        FileUtils::reset();
+    }
+
+    static ArmatureDataManager& manager() { return ArmatureDataManager::get(); }
+
+    // Writes `dir/<name>.ExportJson` and its sheet `dir/<name>0.plist`; returns the export's path.
+    static std::string addExport(const ExportSpec& spec, const std::string& dir = "armature") {
+        const std::string path = dir + "/" + spec.name + ".ExportJson";
+        FileUtils::get().addVirtualFile(path, exportJson(spec, spec.name + "0.plist"));
+        FileUtils::get().addVirtualFile(dir + "/" + spec.name + "0.plist", sheetPlist(spec));
+        return path;
+    }
+
+    // Loads the export synchronously and builds one armature of it.
+    static Armature* load(const ExportSpec& spec) {
+        if (!manager().addArmatureFileInfo(addExport(spec))) return nullptr;
+        return Armature::create(spec.name);
+    }
+
+    // A running scene with the node added to it.
+    Scene* runWith(Node* node) {
+        Scene* scene = Scene::create();
+        scene->addChild(node);
+        runScene(scene);
+        return scene;
+    }
+};
+
+}  // namespace stage::testing

@@ -1,0 +1,88 @@
+#pragma once
+// Test fixture: a fresh headless director per test (800×480 design view, time
+// scale 1), frames stepped by hand, touches fed to the dispatcher in world
+// coordinates, and every log line captured instead of printed.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+#include "engine/input/TouchDispatcher.h"
+
+namespace stage::testing {
+
+struct LogLine {
+    LogLevel level;
+    std::string tag;
+    std::string text;
+};
+
+class HeadlessEngine : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 70;
+
+    void SetUp() override {
+        previousSink_ = setLogSink([this](LogLevel level, const std::string& tag, const std::string& text) {
+            logLines_.push_back({level, tag, text});
+        });
+        Director::reset();
+        auto view = std::make_unique<View>("test", Rect(0, 0, 800, 480), 1.0f);
+        view->setDesignResolutionSize(800, 480, ResolutionPolicy::ExactFit);
+        director().setView(std::move(view));
+        director().getScheduler().setTimeScale(1.0f);
+    }
+
+    void TearDown() override {
+        Director::reset();
+        setLogSink(previousSink_);
+    }
+
+    static Director& director() { return Director::get(); }
+
+    static void stepFrames(int n, float dt = kFrame) {
+        for (int i = 0; i < n; ++i)
+            director().step(dt);
+    }
+
+    // Runs the scene and steps one frame of 0 s, so it has entered when this returns.
+    static void runScene(Scene* scene) {
+        director().runWithScene(scene);
+        director().step(0);
+    }
+
+    // World (design) coordinates, origin bottom-left.
+    static void touchBegan(int id, float x, float y) {
+        director().getTouchDispatcher().touchBegan(id, Vec2(x, y));
+    }
+    static void touchMoved(int id, float x, float y) {
+        director().getTouchDispatcher().touchMoved(id, Vec2(x, y));
+    }
+    static void touchEnded(int id, float x, float y) {
+        director().getTouchDispatcher().touchEnded(id, Vec2(x, y));
+    }
+    static void tap(int id, float x, float y) {
+        touchBegan(id, x, y);
+        touchEnded(id, x, y);
+    }
+
+    const std::vector<LogLine>& logLines() const { return logLines_; }
+    void clearLog() { logLines_.clear(); }
+    // True when a captured line's text contains `fragment`.
+    bool logged(const std::string& fragment) const {
+        for (const LogLine& line : logLines_)
+            if (line.text.find(fragment) != std::string::npos) return true;
+        return false;
+    }
+
+private:
+    LogSink previousSink_;
+    std::vector<LogLine> logLines_;
+};
+
+}  // namespace stage::testing
