@@ -121,12 +121,13 @@ public:
             pixels_[i] = 255;
     }
 
-    int width() const { return width_; }
-    int height() const { return height_; }
     Vec2 worldAt(int x, int y) const { return {x + 0.5f, height_ - y - 0.5f}; }
 
     PixelSpan spanOf(const Rect& world) const {
-        auto clampTo = [](float v, int limit) { return static_cast<int>(std::clamp(v, 0.0f, float(limit))); };
+        // NaN (from a broken transform) counts as 0, so the span is empty rather than undefined.
+        auto clampTo = [](float v, int limit) {
+            return v > 0 ? static_cast<int>(std::min(v, float(limit))) : 0;
+        };
         PixelSpan span;
         span.x0 = clampTo(std::floor(world.getMinX()), width_);
         span.x1 = clampTo(std::ceil(world.getMaxX()), width_);
@@ -462,7 +463,9 @@ void paintLabelTTF(Canvas& canvas, const DrawItem& item, const LabelTTF& label) 
     const float blockLeft = *std::min_element(lineLeft.begin(), lineLeft.end());
     const Rect block(blockLeft, blockTop - blockHeight, widest, blockHeight);
     paintArea(canvas, item, item.toWorld, block, label.getBlendFunc(), [&](Vec2 p) {
-        const auto lineIndex = static_cast<std::size_t>((blockTop - p.y) / cell.height);
+        const float fromTop = blockTop - p.y;
+        if (fromTop < 0) return Rgba{};
+        const auto lineIndex = static_cast<std::size_t>(fromTop / cell.height);
         if (lineIndex >= lines.size()) return Rgba{};
         const float lineTop = blockTop - cell.height * static_cast<float>(lineIndex);
         const auto row = static_cast<int>(std::floor((lineTop - topGap - p.y) / unit));

@@ -10,7 +10,8 @@
 namespace {
 
 std::string encode(const std::string& bytes) {
-    return saveData(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned>(bytes.size()));
+    return saveData(reinterpret_cast<const unsigned char*>(bytes.data()),
+                    static_cast<unsigned>(bytes.size()));
 }
 
 const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -21,9 +22,17 @@ TEST(Base64, EncodesStandardPaddedTextAndDecodesItBack) {
         std::string encoded;
     };
     const Case cases[] = {
-        {"", ""},           {"f", "Zg=="},         {"fo", "Zm8="},           {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"0", "MA=="},
-        {"1000", "MTAwMA=="}, {"-1", "LTE="},        {"-2147483648", "LTIxNDc0ODM2NDg="},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {"0", "MA=="},
+        {"1000", "MTAwMA=="},
+        {"-1", "LTE="},
+        {"-2147483648", "LTIxNDc0ODM2NDg="},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(encode(c.plain), c.encoded) << c.plain;
@@ -52,13 +61,13 @@ TEST(Base64, DecodingStopsAtPaddingOrTheFirstForeignByte) {
         std::string plain;
     };
     const Case cases[] = {
-        {"MTAwMA", "1000"},            // padding missing
-        {"MTAw!MA==", "100"},          // stops at the exclamation mark
-        {"MQ==MQ==", "1"},             // stops at the first "="
-        {"MTAwM", "100"},              // a lone last character gives nothing
-        {"MTAw MA==", "100"},          // white space is not part of the alphabet
-        {"MTAw\xC3\xA9MA==", "100"},   // nor are bytes above 127
-        {"MTAw\xB5MA==", "100"},       // a letter in some 8-bit locales
+        {"MTAwMA", "1000"},           // padding missing
+        {"MTAw!MA==", "100"},         // stops at the exclamation mark
+        {"MQ==MQ==", "1"},            // stops at the first "="
+        {"MTAwM", "100"},             // a lone last character gives nothing
+        {"MTAw MA==", "100"},         // white space is not part of the alphabet
+        {"MTAw\xC3\xA9MA==", "100"},  // nor are bytes above 127
+        {"MTAw\xB5MA==", "100"},      // a letter in some 8-bit locales
         {std::string("MTAw\0MA==", 9), "100"},
         {"!MTAw", ""},
     };

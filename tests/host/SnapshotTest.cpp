@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -70,9 +71,14 @@ TEST_F(SnapshotTest, HostWritesTheScreenAsAPngAtTheAskedTime) {
     ASSERT_EQ(width, 800);
     ASSERT_EQ(height, 480);
     ASSERT_EQ(picture.size(), 800u * 480u * 4u);
-    // The screen is opaque, corner to corner.
-    for (std::size_t i : {std::size_t{0}, picture.size() / 2, picture.size() - 4})
-        EXPECT_EQ(picture[i + 3], 255);
+    // The screen is opaque, corner to corner, and the first second of a fresh
+    // start shows something: a picture of one flat colour means nothing was drawn.
+    bool drawn = false;
+    for (std::size_t i = 0; i < picture.size(); i += 4) {
+        ASSERT_EQ(picture[i + 3], 255) << "pixel " << i / 4;
+        drawn = drawn || !std::equal(picture.begin() + i, picture.begin() + i + 3, picture.begin());
+    }
+    EXPECT_TRUE(drawn);
 }
 
 TEST_F(SnapshotTest, UnwritableSnapshotIsAWarningAndTheRunGoesOn) {

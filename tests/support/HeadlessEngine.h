@@ -85,4 +85,16 @@ private:
     std::vector<LogLine> logLines_;
 };
 
+// A headless engine with an empty scene already running.
+class SceneTest : public HeadlessEngine {
+protected:
+    void SetUp() override {
+        HeadlessEngine::SetUp();
+        scene = Scene::create();
+        runScene(scene);
+    }
+
+    Scene* scene = nullptr;
+};
+
 }  // namespace stage::testing

@@ -11,15 +11,8 @@
 namespace stage::testing {
 namespace {
 
-class NodeTest : public HeadlessEngine {
+class NodeTest : public testing::SceneTest {
 protected:
-    void SetUp() override {
-        HeadlessEngine::SetUp();
-        scene = Scene::create();
-        runScene(scene);
-    }
-
-    Scene* scene = nullptr;
     EventLog log;
 };
 

@@ -57,15 +57,8 @@ private:
     EventLog* log_ = nullptr;
 };
 
-class TouchDispatcherTest : public HeadlessEngine {
+class TouchDispatcherTest : public testing::SceneTest {
 protected:
-    void SetUp() override {
-        HeadlessEngine::SetUp();
-        scene = Scene::create();
-        runScene(scene);
-    }
-
-    Scene* scene = nullptr;
     EventLog log;
 };
 

@@ -24,14 +24,8 @@ Sprite* picture(float width, float height) {
     return sprite;
 }
 
-class ClippingNodeTest : public testing::HeadlessEngine {
+class ClippingNodeTest : public testing::SceneTest {
 protected:
-    void SetUp() override {
-        HeadlessEngine::SetUp();
-        scene = Scene::create();
-        runScene(scene);
-    }
-    Scene* scene = nullptr;
 };
 
 TEST_F(ClippingNodeTest, TheStencilEntersWithTheNodeSoItsActionsOpenTheWindow) {

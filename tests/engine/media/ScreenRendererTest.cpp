@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,10 @@ struct SpriteCase {
     Color4B topLeft, topRight, bottomLeft, bottomRight;
 };
 
+void PrintTo(const SpriteCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ScreenRendererSpriteTest : public ScreenRendererTest,
                                  public ::testing::WithParamInterface<SpriteCase> {};
 
@@ -268,6 +273,10 @@ struct TimerCase {
     // Probes in the timer's 100 × 100 box (placed at 300, 100) and whether each shows.
     std::vector<std::pair<Vec2, bool>> probes;
 };
+
+void PrintTo(const TimerCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ScreenRendererTimerTest : public ScreenRendererTest, public ::testing::WithParamInterface<TimerCase> {};
 
@@ -434,17 +443,20 @@ TEST_F(ScreenRendererTest, TrueTypeLabelDrawsInkInsideItsBoxInItsColour) {
     EXPECT_EQ(inkOutside, 0);
 }
 
-TEST_F(ScreenRendererTest, PictureWrittenAsPngReadsBackTheSame) {
+TEST_F(ScreenRendererTest, RunningSceneWrittenAsPngReadsBackTheSame) {
     scene_->addChild(layer(kRed, 0, 0, 400, 240));
     scene_->addChild(layer(Color4B{10, 200, 30, 128}, 300, 200, 200, 200));
     render();
     const std::string file = pathOf("screen.png");
-    ASSERT_TRUE(writePng(file, picture_.data(), 800, 480));
+    ASSERT_TRUE(ScreenRenderer::writeRunningScene(file));
     int width = 0, height = 0;
     const std::vector<std::uint8_t> back = readPng(file, width, height);
     EXPECT_EQ(width, 800);
     EXPECT_EQ(height, 480);
     EXPECT_EQ(back, picture_);
+    picture_ = back;
+    EXPECT_EQ(at(10, 10), kRed);
+    EXPECT_EQ(at(450, 300), (Color4B{5, 100, 15, 255}));
 }
 
 TEST_F(ScreenRendererTest, FailuresAreLoggedNeverThrown) {

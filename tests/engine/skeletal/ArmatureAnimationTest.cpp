@@ -12,9 +12,9 @@
 namespace stage {
 namespace {
 
-using testing::EventSpec;
-using testing::ExportSpec;
-using testing::MovementSpec;
+using testing::EventPlan;
+using testing::ExportPlan;
+using testing::MovementPlan;
 
 constexpr float kStep = 1.0f / 60;
 
@@ -48,8 +48,8 @@ protected:
             });
     }
 
-    Armature* startFigure(const ExportSpec& spec) {
-        Armature* armature = load(spec);
+    Armature* startFigure(const ExportPlan& plan) {
+        Armature* armature = load(plan);
         EXPECT_NE(armature, nullptr);
         runWith(armature);
         record(armature);
@@ -88,9 +88,9 @@ TEST_F(ArmatureAnimationTest, PlayOnceSendsStartEventsThenCompleteAtItsEndAndRes
 }
 
 TEST_F(ArmatureAnimationTest, LoopingMovementSendsLoopCompleteEachTurnAndNeverComplete) {
-    ExportSpec spec = testing::figure("boss");
-    spec.movements.push_back({"walk", 10, true, {{"step", 0}, {"land", 5}}});
-    Armature* armature = startFigure(spec);
+    ExportPlan plan = testing::figure("boss");
+    plan.movements.push_back({"walk", 10, true, {{"step", 0}, {"land", 5}}});
+    Armature* armature = startFigure(plan);
     armature->getAnimation()->play("walk");
 
     step(30);
@@ -141,9 +141,9 @@ TEST_F(ArmatureAnimationTest, EventsFireAtTheirFrameUnderSpeedFactorAndGlobalTim
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("speed " + std::to_string(c.speed) + ", time scale " + std::to_string(c.timeScale));
-        ExportSpec spec = testing::figure("pet");
-        spec.movements = {{"ATK", 48, false, {{"shot", 24}}}};
-        Armature* armature = load(spec);
+        ExportPlan plan = testing::figure("pet");
+        plan.movements = {{"ATK", 48, false, {{"shot", 24}}}};
+        Armature* armature = load(plan);
         ASSERT_NE(armature, nullptr);
         runWith(armature);
         director().getScheduler().setTimeScale(c.timeScale);
@@ -164,9 +164,9 @@ TEST_F(ArmatureAnimationTest, EventsFireAtTheirFrameUnderSpeedFactorAndGlobalTim
 }
 
 TEST_F(ArmatureAnimationTest, MovementsOwnSpeedMultipliesTheArmatures) {
-    ExportSpec spec = testing::figure("monster");
-    spec.movements = {{"dash", 30, false, {}, 0, 2.0f}};
-    Armature* armature = startFigure(spec);
+    ExportPlan plan = testing::figure("monster");
+    plan.movements = {{"dash", 30, false, {}, 0, 2.0f}};
+    Armature* armature = startFigure(plan);
     armature->getAnimation()->setSpeedScale(1.5f);
     armature->getAnimation()->play("dash");
     step(10);  // 30 frames ÷ (60 × 2 × 1.5) = 1/6 s = 10 steps
@@ -174,9 +174,9 @@ TEST_F(ArmatureAnimationTest, MovementsOwnSpeedMultipliesTheArmatures) {
 }
 
 TEST_F(ArmatureAnimationTest, SeveralEventsInOneStepFireInFrameOrderWithTheCurrentFrame) {
-    ExportSpec spec = testing::figure("boss");
-    spec.movements = {{"attack", 30, false, {{"late", 9, "head"}, {"early", 3}, {"middle", 6, "head"}}}};
-    Armature* armature = startFigure(spec);
+    ExportPlan plan = testing::figure("boss");
+    plan.movements = {{"attack", 30, false, {{"late", 9, "head"}, {"early", 3}, {"middle", 6, "head"}}}};
+    Armature* armature = startFigure(plan);
     armature->getAnimation()->play("attack");
     step(1, 0.2f);  // 12 frames in one step
 
@@ -199,10 +199,10 @@ TEST_F(ArmatureAnimationTest, CompleteCallbackMayPlayTheNextMovement) {
 }
 
 TEST_F(ArmatureAnimationTest, PlayInsideAFrameEventStopsTheOldMovementsRemainingEvents) {
-    ExportSpec spec = testing::figure("hero");
-    spec.movements = {{"attack_X_1", 30, false, {{"attack_X_2", 6}, {"late", 8}, {"end", 20}}},
+    ExportPlan plan = testing::figure("hero");
+    plan.movements = {{"attack_X_1", 30, false, {{"attack_X_2", 6}, {"late", 8}, {"end", 20}}},
                       {"attack_X_2", 30, false, {{"x2_fire", 10}}}};
-    Armature* armature = startFigure(spec);
+    Armature* armature = startFigure(plan);
     onFrame = [&](const std::string& name) {
         if (name == "attack_X_2") armature->getAnimation()->play("attack_X_2");
     };
@@ -216,9 +216,9 @@ TEST_F(ArmatureAnimationTest, PlayInsideAFrameEventStopsTheOldMovementsRemaining
 }
 
 TEST_F(ArmatureAnimationTest, StopInsideACallbackEndsTheStep) {
-    ExportSpec spec = testing::figure("hero");
-    spec.movements = {{"attack", 30, false, {{"a", 2}, {"b", 4}}}};
-    Armature* armature = startFigure(spec);
+    ExportPlan plan = testing::figure("hero");
+    plan.movements = {{"attack", 30, false, {{"a", 2}, {"b", 4}}}};
+    Armature* armature = startFigure(plan);
     onFrame = [&](const std::string& name) {
         if (name == "a") armature->getAnimation()->stop();
     };
@@ -230,9 +230,9 @@ TEST_F(ArmatureAnimationTest, StopInsideACallbackEndsTheStep) {
 }
 
 TEST_F(ArmatureAnimationTest, CallbackMayRemoveTheArmatureWithCleanup) {
-    ExportSpec spec = testing::figure("monster");
-    spec.movements = {{"attack", 30, false, {{"kill", 3}, {"after", 4}}}};
-    Armature* armature = startFigure(spec);
+    ExportPlan plan = testing::figure("monster");
+    plan.movements = {{"attack", 30, false, {{"kill", 3}, {"after", 4}}}};
+    Armature* armature = startFigure(plan);
     bool aliveInCallback = false;
     onFrame = [&](const std::string& name) {
         if (name != "kill") return;

@@ -20,7 +20,7 @@
 
 namespace stage::testing {
 
-struct BoneSpec {
+struct BonePlan {
     std::string name;
     std::string parent;
     float x = 0, y = 0;
@@ -31,17 +31,17 @@ struct BoneSpec {
     float cX = 1, cY = 1;
 };
 
-struct EventSpec {
-    EventSpec(std::string eventName, int eventFrame, std::string carrier = "")
+struct EventPlan {
+    EventPlan(std::string eventName, int eventFrame, std::string carrier = "")
         : name(std::move(eventName)), frame(eventFrame), bone(std::move(carrier)) {}
     std::string name;
     int frame = 0;
     std::string bone;  // "" = the first bone
 };
 
-struct MovementSpec {
-    MovementSpec(std::string movementName, int frameCount, bool loops,
-                 std::vector<EventSpec> frameEvents = {}, int blendFrames = 4, float speedScale = 1)
+struct MovementPlan {
+    MovementPlan(std::string movementName, int frameCount, bool loops,
+                 std::vector<EventPlan> frameEvents = {}, int blendFrames = 4, float speedScale = 1)
         : name(std::move(movementName)),
           frames(frameCount),
           loop(loops),
@@ -51,15 +51,15 @@ struct MovementSpec {
     std::string name;
     int frames = 30;
     bool loop = false;
-    std::vector<EventSpec> events;
+    std::vector<EventPlan> events;
     int blend = 4;
     float speed = 1;
 };
 
-struct ExportSpec {
+struct ExportPlan {
     std::string name;
-    std::vector<BoneSpec> bones;
-    std::vector<MovementSpec> movements;
+    std::vector<BonePlan> bones;
+    std::vector<MovementPlan> movements;
     int frameRate = 60;
 };
 
@@ -69,29 +69,29 @@ inline std::string number(float value) {
     return text;
 }
 
-inline std::string displayFrameOf(const ExportSpec& spec, const BoneSpec& bone) {
-    return spec.name + "_" + bone.name + ".png";
+inline std::string displayFrameOf(const ExportPlan& plan, const BonePlan& bone) {
+    return plan.name + "_" + bone.name + ".png";
 }
 
-inline std::string exportJson(const ExportSpec& spec, const std::string& sheetName) {
+inline std::string exportJson(const ExportPlan& plan, const std::string& sheetName) {
     std::string bones;
-    for (const BoneSpec& bone : spec.bones) {
+    for (const BonePlan& bone : plan.bones) {
         if (!bones.empty()) bones += ",";
         bones += R"({"name":")" + bone.name + R"(","parent":")" + bone.parent + R"(","x":)" + number(bone.x) +
                  R"(,"y":)" + number(bone.y) + R"(,"z":)" + std::to_string(bone.z) + R"(,"cX":)" +
                  number(bone.cX) + R"(,"cY":)" + number(bone.cY) + R"(,"kX":)" + number(bone.kX) +
                  R"(,"kY":)" + number(bone.kY) + R"(,"display_data":[)";
-        if (bone.width > 0) bones += R"({"name":")" + displayFrameOf(spec, bone) + R"("})";
+        if (bone.width > 0) bones += R"({"name":")" + displayFrameOf(plan, bone) + R"("})";
         bones += "]}";
     }
     std::string movements;
-    for (const MovementSpec& move : spec.movements) {
+    for (const MovementPlan& move : plan.movements) {
         if (!movements.empty()) movements += ",";
         std::string boneFrames;
-        for (const BoneSpec& bone : spec.bones) {
+        for (const BonePlan& bone : plan.bones) {
             std::string keys = R"({"fi":0})";
-            for (const EventSpec& event : move.events) {
-                const std::string& carrier = event.bone.empty() ? spec.bones.front().name : event.bone;
+            for (const EventPlan& event : move.events) {
+                const std::string& carrier = event.bone.empty() ? plan.bones.front().name : event.bone;
                 if (carrier == bone.name)
                     keys += R"(,{"fi":)" + std::to_string(event.frame) + R"(,"evt":")" + event.name + R"("})";
             }
@@ -103,19 +103,19 @@ inline std::string exportJson(const ExportSpec& spec, const std::string& sheetNa
                      (move.loop ? "true" : "false") + R"(,"to":)" + std::to_string(move.blend) + R"(,"sc":)" +
                      number(move.speed) + R"(,"mov_bone_data":[)" + boneFrames + "]}";
     }
-    return R"({"frame_rate":)" + std::to_string(spec.frameRate) + R"(,"armature_data":[{"name":")" +
-           spec.name + R"(","bone_data":[)" + bones + R"(]}],"animation_data":[{"name":")" + spec.name +
+    return R"({"frame_rate":)" + std::to_string(plan.frameRate) + R"(,"armature_data":[{"name":")" +
+           plan.name + R"(","bone_data":[)" + bones + R"(]}],"animation_data":[{"name":")" + plan.name +
            R"(","mov_data":[)" + movements + R"(]}],"config_file_path":[")" + sheetName + R"("]})";
 }
 
 // A sheet list whose frames lie side by side in a picture that does not exist.
-inline std::string sheetPlist(const ExportSpec& spec) {
+inline std::string sheetPlist(const ExportPlan& plan) {
     std::string frames;
     float x = 0;
-    for (const BoneSpec& bone : spec.bones) {
+    for (const BonePlan& bone : plan.bones) {
         if (bone.width <= 0) continue;
         const std::string w = number(bone.width), h = number(bone.height);
-        frames += "<key>" + displayFrameOf(spec, bone) + "</key><dict><key>frame</key><string>{{" +
+        frames += "<key>" + displayFrameOf(plan, bone) + "</key><dict><key>frame</key><string>{{" +
                   number(x) + ",0},{" + w + "," + h + "}}</string><key>offset</key><string>{0,0}</string>" +
                   "<key>rotated</key><false/><key>sourceSize</key><string>{" + w + "," + h +
                   "}</string></dict>";
@@ -125,18 +125,18 @@ inline std::string sheetPlist(const ExportSpec& spec) {
            frames +
            "</dict><key>metadata</key><dict><key>format</key><integer>2</integer><key>textureFileName</key>"
            "<string>" +
-           spec.name + "0.png</string><key>size</key><string>{1024,1024}</string></dict></dict></plist>";
+           plan.name + "0.png</string><key>size</key><string>{1024,1024}</string></dict></dict></plist>";
 }
 
 // A figure of two bones (body with a head on top) and a few movements.
-inline ExportSpec figure(const std::string& name) {
-    ExportSpec spec;
-    spec.name = name;
-    spec.bones = {{"body", "", 0, 50, 100, 100}, {"head", "body", 0, 60, 40, 40, 1}};
-    spec.movements = {{"stand", 40, true},
+inline ExportPlan figure(const std::string& name) {
+    ExportPlan plan;
+    plan.name = name;
+    plan.bones = {{"body", "", 0, 50, 100, 100}, {"head", "body", 0, 60, 40, 40, 1}};
+    plan.movements = {{"stand", 40, true},
                       {"attack", 30, false, {{"fire", 12}, {"hit", 20, "head"}}},
                       {"be_hit", 20, false}};
-    return spec;
+    return plan;
 }
 
 class SkeletalTest : public HeadlessEngine {
@@ -163,17 +163,17 @@ protected:
     static ArmatureDataManager& manager() { return ArmatureDataManager::get(); }
 
     // Writes `dir/<name>.ExportJson` and its sheet `dir/<name>0.plist`; returns the export's path.
-    static std::string addExport(const ExportSpec& spec, const std::string& dir = "armature") {
-        const std::string path = dir + "/" + spec.name + ".ExportJson";
-        FileUtils::get().addVirtualFile(path, exportJson(spec, spec.name + "0.plist"));
-        FileUtils::get().addVirtualFile(dir + "/" + spec.name + "0.plist", sheetPlist(spec));
+    static std::string addExport(const ExportPlan& plan, const std::string& dir = "armature") {
+        const std::string path = dir + "/" + plan.name + ".ExportJson";
+        FileUtils::get().addVirtualFile(path, exportJson(plan, plan.name + "0.plist"));
+        FileUtils::get().addVirtualFile(dir + "/" + plan.name + "0.plist", sheetPlist(plan));
         return path;
     }
 
     // Loads the export synchronously and builds one armature of it.
-    static Armature* load(const ExportSpec& spec) {
-        if (!manager().addArmatureFileInfo(addExport(spec))) return nullptr;
-        return Armature::create(spec.name);
+    static Armature* load(const ExportPlan& plan) {
+        if (!manager().addArmatureFileInfo(addExport(plan))) return nullptr;
+        return Armature::create(plan.name);
     }
 
     // A running scene with the node added to it.

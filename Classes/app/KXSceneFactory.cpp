@@ -1,0 +1,59 @@
+#include "app/KXSceneFactory.h"
+
+#include "app/KXSceneManager.h"
+#include "app/KXStartScene.h"
+#include "app/LoadingScene.h"
+#include "app/SplashScene.h"
+#include "app/ZQGameStoryScene.h"
+#include "engine/core/Scene.h"
+
+namespace {
+
+KXSceneFactory::Builder replacedBuilders[SCENE_GAME + 1] = {};
+
+}  // namespace
+
+stage::Scene* KXSceneFactory::splashScene() {
+    return SplashScene::scene();
+}
+
+stage::Scene* KXSceneFactory::gameStoryScene() {
+    return ZQGameStoryScene::scene();
+}
+
+stage::Scene* KXSceneFactory::loadingScene() {
+    return LoadingScene::scene();
+}
+
+stage::Scene* KXSceneFactory::startScene() {
+    return KXStartScene::scene();
+}
+
+stage::Scene* KXSceneFactory::gameScene() {
+    // The run scene is not built yet: an empty scene stands in for it, so the
+    // lobby's start buttons and the replay still switch scenes as they will.
+    return stage::Scene::create();
+}
+
+stage::Scene* KXSceneFactory::sceneForId(int id) {
+    if (id >= SCENE_SPLASH && id <= SCENE_GAME && replacedBuilders[id] != nullptr) return replacedBuilders[id]();
+    switch (id) {
+        case SCENE_SPLASH:
+            return splashScene();
+        case SCENE_STORY:
+            return gameStoryScene();
+        case SCENE_LOADING:
+            return loadingScene();
+        case SCENE_START:
+            return startScene();
+        case SCENE_GAME:
+            return gameScene();
+        default:
+            return nullptr;
+    }
+}
+
+void KXSceneFactory::replaceBuilderForTests(int id, Builder builder) {
+    if (id < SCENE_SPLASH || id > SCENE_GAME) return;
+    replacedBuilders[id] = builder;
+}

@@ -1,0 +1,100 @@
+#include "app/KXSceneManager.h"
+
+#include <new>
+
+#include "app/KXGameSound.h"
+#include "app/KXSceneFactory.h"
+#include "app/ZQTips.h"
+#include "engine/base/HostChannel.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+#include "engine/skeletal/ArmatureDataManager.h"
+#include "world/KXGameMediator.h"
+
+namespace {
+
+constexpr const char* kTag = "scenes";
+// The game clock runs 5 % faster than real time from every scene switch on.
+constexpr float kSceneTimeScale = 1.05f;
+
+bool isSceneId(int id) {
+    return id >= SCENE_SPLASH && id <= SCENE_GAME;
+}
+
+void stopAllSound() {
+    KXGameSound* sound = KXGameSound::sharedEngine();
+    sound->stopAllEffects();
+    sound->stopBackgroundMusic();
+}
+
+// Removes the old scene's content now, so its leave handlers (and the stores they
+// make) run inside the switch; the director swaps the scenes at its next frame.
+void showScene(stage::Scene* scene) {
+    stage::Director& director = stage::Director::get();
+    stage::Scene* running = director.getRunningScene();
+    if (running == nullptr) {
+        director.runWithScene(scene);
+        return;
+    }
+    running->removeAllChildren(true);
+    director.replaceScene(scene);
+}
+
+}  // namespace
+
+KXSceneManager* KXSceneManager::sharedInstance = nullptr;
+
+KXSceneManager* KXSceneManager::sharedSceneManager() {
+    if (sharedInstance != nullptr) return sharedInstance;
+    sharedInstance = new (std::nothrow) KXSceneManager();
+    if (sharedInstance != nullptr) sharedInstance->init();
+    return sharedInstance;
+}
+
+void KXSceneManager::purgeSharedSceneManager() {
+    if (sharedInstance == nullptr) return;
+    sharedInstance->release();
+    sharedInstance = nullptr;
+}
+
+void KXSceneManager::runSceneWithId(int id, bool force) {
+    // A double press of a button that switches scenes switches once.
+    if (id == currentSceneId && !force) return;
+
+    // The first switch of the process makes the sound service, which preloads every file.
+    stopAllSound();
+
+    if (!isSceneId(id)) {
+        STAGE_LOG_ERROR(kTag, "scene id %d is outside %d..%d; nothing switched", id, SCENE_SPLASH,
+                        SCENE_GAME);
+        return;
+    }
+    // Built while the old scene still exists and runs.
+    stage::Scene* scene = KXSceneFactory::sceneForId(id);
+    if (scene == nullptr) {
+        // The running scene stays, so the ids must keep naming it.
+        STAGE_LOG_ERROR(kTag, "scene %d could not be built; the current scene stays", id);
+        return;
+    }
+
+    KXGameSound::sharedEngine()->initPlayer(scene);
+    // Effects started while the new scene was built are cut.
+    KXGameSound::sharedEngine()->stopAllEffects();
+    stage::Director::get().getScheduler().setTimeScale(kSceneTimeScale);
+    showScene(scene);
+
+    lastSceneId = currentSceneId;
+    currentSceneId = id;
+    stage::HostChannel::get().sceneSwitched(id);
+}
+
+void KXSceneManager::exitApp() {
+    ZQTips::purgeSharedZQTips();
+    // Destroys this object: nothing of it is touched below.
+    purgeSharedSceneManager();
+    KXGameMediator::purgeSharedMediator();
+    stage::ArmatureDataManager::destroyInstance();
+    stage::Director::get().end();
+}

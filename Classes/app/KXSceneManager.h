@@ -1,0 +1,51 @@
+#pragma once
+// The only way between the game's five scenes: stops the sound, builds the next
+// scene, gives it the sound-queue node, sets the game clock's speed, empties the
+// old scene and hands the new one to the director, without a transition. It
+// remembers the current and the previous scene id.
+
+#include "engine/base/Ref.h"
+
+// Plain ids, not an enum class: callers and readers pass them as int, and the
+// story intro tells by the last id who opened it.
+enum SCENE_ID {
+    SCENE_SPLASH = 0,
+    SCENE_STORY = 1,
+    SCENE_LOADING = 2,
+    SCENE_START = 3,
+    SCENE_GAME = 4,
+};
+
+// Neither id has been switched to yet.
+constexpr int kNoSceneId = -99;
+
+class KXSceneManager : public stage::Ref {
+public:
+    // Made on first use with both ids at kNoSceneId.
+    static KXSceneManager* sharedSceneManager();
+    // The next sharedSceneManager makes a fresh manager.
+    static void purgeSharedSceneManager();
+
+    bool init() { return true; }
+
+    // An id equal to the current one does nothing unless forced; a forced switch
+    // rebuilds the scene. The running scene's children are removed inside this
+    // call (their leave handlers run now), so a caller must not touch its own
+    // nodes afterwards.
+    void runSceneWithId(int id, bool force);
+
+    int getCurrentSceneId() const { return currentSceneId; }
+    int getLasttSceneId() const { return lastSceneId; }
+
+    // Releases the game's singletons and the skeletal data, then ends the
+    // director. Nothing is saved here: every value was stored when it changed.
+    void exitApp();
+
+private:
+    KXSceneManager() = default;
+
+    static KXSceneManager* sharedInstance;
+
+    int lastSceneId = kNoSceneId;
+    int currentSceneId = kNoSceneId;
+};

@@ -1,0 +1,54 @@
+#include "app/ShakeAction.h"
+
+#include "engine/core/Node.h"
+#include "engine/platform/GameRandom.h"
+
+namespace {
+
+// A value in [lo, hi) from the game's random generator.
+float randomBetween(float lo, float hi) {
+    const double u = stage::GameRandom::get().nextUnit();
+    return static_cast<float>(u * (hi - lo) + lo);
+}
+
+}  // namespace
+
+ShakeAction* ShakeAction::create(float duration, float strength) {
+    return createWithStrength(duration, strength, strength);
+}
+
+ShakeAction* ShakeAction::createWithStrength(float duration, float strengthX, float strengthY) {
+    auto* action = new ShakeAction();
+    if (!action->initWithDuration(duration, strengthX, strengthY)) {
+        delete action;
+        return nullptr;
+    }
+    action->autorelease();
+    return action;
+}
+
+bool ShakeAction::initWithDuration(float duration, float sx, float sy) {
+    if (!stage::ActionInterval::initWithDuration(duration)) return false;
+    strengthX = sx;
+    strengthY = sy;
+    return true;
+}
+
+void ShakeAction::startWithTarget(stage::Node* target) {
+    stage::ActionInterval::startWithTarget(target);
+    if (target == nullptr) return;
+    startX = target->getPositionX();
+    startY = target->getPositionY();
+}
+
+void ShakeAction::update(float t) {
+    if (target_ == nullptr) return;
+    const float ox = randomBetween(-strengthX, strengthX) * t;
+    const float oy = randomBetween(-strengthY, strengthY) * t;
+    target_->setPosition(startX + ox, startY + oy);
+}
+
+void ShakeAction::stop() {
+    if (target_ != nullptr) target_->setPosition(startX, startY);
+    stage::ActionInterval::stop();
+}

@@ -1,0 +1,32 @@
+#include "app/SplashScene.h"
+
+#include "app/KXGameSave.h"
+#include "app/KXSceneManager.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Scene.h"
+
+stage::Scene* SplashScene::scene() {
+    SplashScene* layer = create();
+    if (layer == nullptr) return nullptr;
+    stage::Scene* scene = stage::Scene::create();
+    if (scene == nullptr) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+
+SplashScene* SplashScene::create() {
+    return stage::createObject<SplashScene>();
+}
+
+bool SplashScene::init() {
+    if (!Layer::init()) return false;
+
+    // In a new process this first read loads every saved value at once.
+    const int storySeen = KXGameSave::sharedGameSave()->getDataById(SAVE_STORY_SEEN, false);
+    const int next = storySeen == 0 ? SCENE_STORY : SCENE_LOADING;
+    runAction(stage::Sequence::create(stage::EaseSineOut::create(stage::FadeIn::create(0.1f)),
+                                      stage::CallFunc::create([next] {
+                                          KXSceneManager::sharedSceneManager()->runSceneWithId(next, false);
+                                      })));
+    return true;
+}

@@ -1,0 +1,3 @@
+#include "app/ZQTableViewDelegate.h"
+
+ZQTableViewDelegate::~ZQTableViewDelegate() = default;

@@ -1,0 +1,61 @@
+#pragma once
+// Fixture of the widget and sound tests: the headless director with the
+// generated asset set, a fresh audio engine, sound service and random generator,
+// and empty picture caches.
+
+#include <string>
+#include <vector>
+
+#include "app/KXGameSound.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/media/AnimationCache.h"
+#include "engine/media/SpriteFrameCache.h"
+#include "engine/media/TextureCache.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GameRandom.h"
+#include "support/HeadlessEngine.h"
+
+namespace apptest {
+
+class AppWidgetFixture : public stage::testing::HeadlessEngine {
+protected:
+    void SetUp() override {
+        HeadlessEngine::SetUp();
+        resetServices();
+        stage::FileUtils::get().setAssetRoot(RUNNER_ASSET_DIR);
+    }
+    void TearDown() override {
+        resetServices();
+        HeadlessEngine::TearDown();
+    }
+
+    // The sound service, made and past its first 200 ms, with its preloading
+    // records cleared from the audio log.
+    static KXGameSound* warmSound() {
+        KXGameSound* sound = KXGameSound::sharedEngine();
+        sound->playSoundInArray(1.0f);
+        stage::AudioEngine::get().clearLog();
+        return sound;
+    }
+
+    // The files of the effects the audio engine was asked to play, in order.
+    static std::vector<std::string> playedEffects() {
+        std::vector<std::string> files;
+        for (const stage::AudioEngine::Record& record : stage::AudioEngine::get().getLog())
+            if (record.kind == stage::AudioEngine::RecordKind::PlayEffect) files.push_back(record.file);
+        return files;
+    }
+
+private:
+    static void resetServices() {
+        KXGameSound::resetForTests();
+        stage::AudioEngine::reset();
+        stage::GameRandom::reset();
+        stage::AnimationCache::reset();
+        stage::SpriteFrameCache::reset();
+        stage::TextureCache::reset();
+        stage::FileUtils::reset();
+    }
+};
+
+}  // namespace apptest
