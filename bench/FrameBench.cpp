@@ -48,7 +48,8 @@ void BM_EngineFrame(benchmark::State& state) {
     director.runWithScene(scene);
     director.step(kFrame);
     director.step(kFrame);
-    for (auto _ : state) director.step(kFrame);
+    for (auto _ : state)
+        director.step(kFrame);
     stage::Director::reset();
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);

@@ -19,6 +19,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GameClock.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/skeletal/ArmatureDataManager.h"
 
 #ifndef RUNNER_ASSET_DIR
 #define RUNNER_ASSET_DIR "assets"
@@ -30,10 +31,14 @@ namespace {
 
 const char* levelName(stage::LogLevel level) {
     switch (level) {
-        case stage::LogLevel::Debug: return "debug";
-        case stage::LogLevel::Info: return "info";
-        case stage::LogLevel::Warning: return "warning";
-        case stage::LogLevel::Error: return "error";
+        case stage::LogLevel::Debug:
+            return "debug";
+        case stage::LogLevel::Info:
+            return "info";
+        case stage::LogLevel::Warning:
+            return "warning";
+        case stage::LogLevel::Error:
+            return "error";
     }
     return "log";
 }
@@ -43,16 +48,21 @@ std::string describeMusic(const stage::AudioEngine::Record& record) {
     switch (record.kind) {
         case Kind::PlayMusic:
             return "music " + Timeline::quote(record.file) + (record.loop ? " loop" : " once");
-        case Kind::StopMusic: return "music stop";
-        case Kind::PauseMusic: return "music pause";
-        case Kind::ResumeMusic: return "music resume";
-        default: return "music " + Timeline::quote(record.file);
+        case Kind::StopMusic:
+            return "music stop";
+        case Kind::PauseMusic:
+            return "music pause";
+        case Kind::ResumeMusic:
+            return "music resume";
+        default:
+            return "music " + Timeline::quote(record.file);
     }
 }
 
 }  // namespace
 
-GameHost::GameHost(HostOptions options, Timeline& timeline) : options_(std::move(options)), timeline_(timeline) {}
+GameHost::GameHost(HostOptions options, Timeline& timeline)
+    : options_(std::move(options)), timeline_(timeline) {}
 
 int GameHost::run() {
     if (!prepare()) return 1;
@@ -121,9 +131,8 @@ void GameHost::startJava() {
 
 void GameHost::startAudio() {
     using Record = stage::AudioEngine::Record;
-    stage::AudioEngine::get().setMusicListener([this](const Record& record) {
-        timeline_.print(describeMusic(record));
-    });
+    stage::AudioEngine::get().setMusicListener(
+        [this](const Record& record) { timeline_.print(describeMusic(record)); });
 }
 
 void GameHost::startGame() {
@@ -154,6 +163,9 @@ void GameHost::runFrames() {
         timeline_.setTime(now);
         handleBackground(now);
         deliverTouches(now, frame);
+        // Armature files load off the game thread; waiting for the reader here lands
+        // every completion on the frame after its request, so a run is reproducible.
+        stage::ArmatureDataManager::get().waitForLoader();
         director.step(static_cast<float>(kFrameSeconds));
         if (!inBackground_) stage::AudioEngine::get().update(static_cast<float>(kFrameSeconds));
         ++frames_;
@@ -171,8 +183,10 @@ void GameHost::handleBackground(double now) {
     if (inBackground_ && now + 1e-9 >= foregroundAt_) {
         inBackground_ = false;
         timeline_.print("foreground");
-        if (app_) app_->applicationWillEnterForeground();
-        else stage::Director::get().startAnimation();
+        if (app_)
+            app_->applicationWillEnterForeground();
+        else
+            stage::Director::get().startAnimation();
     }
     if (!inBackground_ && nextBackground_ < options_.backgrounds.size() &&
         now + 1e-9 >= options_.backgrounds[nextBackground_].atSeconds) {
@@ -180,8 +194,10 @@ void GameHost::handleBackground(double now) {
         inBackground_ = true;
         foregroundAt_ = now + b.forSeconds;
         timeline_.print("background");
-        if (app_) app_->applicationDidEnterBackground();
-        else stage::Director::get().stopAnimation();
+        if (app_)
+            app_->applicationDidEnterBackground();
+        else
+            stage::Director::get().stopAnimation();
     }
 }
 
@@ -192,9 +208,15 @@ void GameHost::deliverTouches(double now, long frame) {
         if (event.deferredOneFrame && lastTouchFrame_ == frame) return;  // the up of a tap waits a frame
         stage::Vec2 point(event.x, event.y);
         switch (event.kind) {
-            case TouchKind::Down: dispatcher.touchBegan(event.finger, point); break;
-            case TouchKind::Move: dispatcher.touchMoved(event.finger, point); break;
-            case TouchKind::Up: dispatcher.touchEnded(event.finger, point); break;
+            case TouchKind::Down:
+                dispatcher.touchBegan(event.finger, point);
+                break;
+            case TouchKind::Move:
+                dispatcher.touchMoved(event.finger, point);
+                break;
+            case TouchKind::Up:
+                dispatcher.touchEnded(event.finger, point);
+                break;
         }
         lastTouchFrame_ = frame;
         ++nextTouch_;
@@ -202,7 +224,8 @@ void GameHost::deliverTouches(double now, long frame) {
 }
 
 void GameHost::takeSnapshots(double now) {
-    while (nextSnapshot_ < options_.snapshots.size() && options_.snapshots[nextSnapshot_].atSeconds <= now + 1e-9) {
+    while (nextSnapshot_ < options_.snapshots.size() &&
+           options_.snapshots[nextSnapshot_].atSeconds <= now + 1e-9) {
         const Snapshot& shot = options_.snapshots[nextSnapshot_++];
         // The picture shows the frame that has just been stepped.
         if (stage::ScreenRenderer::writeRunningScene(shot.file))

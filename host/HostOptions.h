@@ -19,10 +19,10 @@ struct Background {
 };
 
 struct HostOptions {
-    std::string assetDir;               // empty: the generated asset set of the build
-    std::string dataDir;                // empty: $XDG_DATA_HOME/runner or ~/.local/share/runner
-    std::optional<double> seconds;      // empty: until the game ends, at most kDefaultSeconds
-    std::optional<std::time_t> clock;   // empty: the real clock
+    std::string assetDir;              // empty: the generated asset set of the build
+    std::string dataDir;               // empty: $XDG_DATA_HOME/runner or ~/.local/share/runner
+    std::optional<double> seconds;     // empty: until the game ends, at most kDefaultSeconds
+    std::optional<std::time_t> clock;  // empty: the real clock
     std::string touchesFile;
     std::vector<Background> backgrounds;
     std::vector<Snapshot> snapshots;

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ python3 pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libtinyxml2-dev rapidjson-dev libpng-dev zlib1g-dev openjdk-17-jdk-headless)
+          libtinyxml2-dev rapidjson-dev libpng-dev zlib1g-dev openjdk-17-jdk-headless clang-format)
 
 missing=()
 for p in "${packages[@]}"; do

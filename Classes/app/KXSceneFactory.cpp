@@ -36,7 +36,8 @@ stage::Scene* KXSceneFactory::gameScene() {
 }
 
 stage::Scene* KXSceneFactory::sceneForId(int id) {
-    if (id >= SCENE_SPLASH && id <= SCENE_GAME && replacedBuilders[id] != nullptr) return replacedBuilders[id]();
+    if (id >= SCENE_SPLASH && id <= SCENE_GAME && replacedBuilders[id] != nullptr)
+        return replacedBuilders[id]();
     switch (id) {
         case SCENE_SPLASH:
             return splashScene();

@@ -7,7 +7,8 @@
 
 namespace {
 
-// Not 2π: a turn ends about 0.0032 radians short, as the orbit always has.
+// Not 2π: each turn ends about 0.0032 radians short of its start, so a repeated
+// orbit steps back by that much at every new turn.
 constexpr double kTurnAngle = 6.28;
 
 }  // namespace

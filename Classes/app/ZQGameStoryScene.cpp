@@ -1,6 +1,7 @@
 #include "app/ZQGameStoryScene.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -135,7 +136,7 @@ void ZQGameStoryScene::updateForInitStart(float /*dt*/) {
 
 void ZQGameStoryScene::loadStoryRes() {
     stage::ArmatureDataManager::get().addArmatureFileInfo(kStoryArmatureFile);
-    for (int i = 0; i < 3; ++i)
+    for (std::size_t i = 0; i < std::size(kStorySheets); ++i)
         stage::SpriteFrameCache::get().addSpriteFramesWithFile(kStorySheets[i], kStoryTextures[i]);
 }
 
@@ -182,8 +183,19 @@ void ZQGameStoryScene::showStory() {
         storyOver();
         return;
     }
-    if (Node* board = findBoard(boardCounter)) runActionInBoard(boardCounter, board);
+    if (Node* board = findBoard(boardCounter)) {
+        runActionInBoard(boardCounter, board);
+    } else {
+        STAGE_LOG_ERROR(kTag, "story board %d is missing; skipped", boardCounter);
+        handOnToNextBoard();
+    }
     ++boardCounter;
+}
+
+// A board that cannot play its script would never start the next one; the next
+// starts at the coming action pass instead, once the counter has moved on.
+void ZQGameStoryScene::handOnToNextBoard() {
+    runAction(CallFunc::create([this] { showStory(); }));
 }
 
 void ZQGameStoryScene::storyOver() {
@@ -364,9 +376,8 @@ void ZQGameStoryScene::runActionInBoard(int index, Node* board) {
     Node* clip = board->getChildByTag(kBoardContentTag);
     Node* background = clip != nullptr ? clip->getChildByTag(kBoardContentTag) : nullptr;
     if (background == nullptr) {
-        // Nothing would start the next board: go on at once rather than stall.
         STAGE_LOG_ERROR(kTag, "story board %d has no background; skipped", index);
-        showStory();
+        handOnToNextBoard();
         return;
     }
     runBoardScript(index, background, baseTime);

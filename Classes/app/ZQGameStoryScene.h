@@ -62,6 +62,7 @@ public:
 
 private:
     stage::Node* findBoard(int index) const;
+    void handOnToNextBoard();
     // Sequences of the boards' scripts.
     void runBoardScript(int index, stage::Node* background, float baseTime);
 

@@ -20,8 +20,8 @@ constexpr int kSpriteZOrder = 20;
 constexpr int kActiveChildZOrder = 10;
 constexpr float kSpriteHeightFactor = 0.59f;
 
-// Entries 1 and 2, and 9 and 10, are the same on purpose: the random pick
-// weighs them double.
+// Entries 1 and 2, and 9 and 10, are equal, so a random pick lands on those two
+// blends twice as often as on the others.
 constexpr stage::BlendFunc kBlendTable[] = {
     {stage::BLEND_ONE, stage::BLEND_ONE},
     {stage::BLEND_ONE, stage::BLEND_ONE_MINUS_SRC_COLOR},

@@ -123,7 +123,9 @@ struct BlendFunc {
     unsigned dst = BLEND_ONE_MINUS_SRC_ALPHA;
     constexpr bool operator==(const BlendFunc&) const = default;
     static constexpr BlendFunc alphaPremultiplied() { return {BLEND_ONE, BLEND_ONE_MINUS_SRC_ALPHA}; }
-    static constexpr BlendFunc alphaNonPremultiplied() { return {BLEND_SRC_ALPHA, BLEND_ONE_MINUS_SRC_ALPHA}; }
+    static constexpr BlendFunc alphaNonPremultiplied() {
+        return {BLEND_SRC_ALPHA, BLEND_ONE_MINUS_SRC_ALPHA};
+    }
     static constexpr BlendFunc additive() { return {BLEND_SRC_ALPHA, BLEND_ONE}; }
 };
 

@@ -12,7 +12,8 @@ enum class LogLevel { Debug, Info, Warning, Error };
 using LogSink = std::function<void(LogLevel level, const std::string& tag, const std::string& text)>;
 
 // printf-style; the line is passed to the sink without a trailing newline.
-void logMessage(LogLevel level, const char* tag, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void logMessage(LogLevel level, const char* tag, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
 
 // Replaces the sink (null restores the default, which writes to stderr). Returns the previous one.
 LogSink setLogSink(LogSink sink);

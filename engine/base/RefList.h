@@ -60,7 +60,9 @@ public:
             if (o) o->release();
     }
 
-    bool contains(const T* object) const { return std::find(items_.begin(), items_.end(), object) != items_.end(); }
+    bool contains(const T* object) const {
+        return std::find(items_.begin(), items_.end(), object) != items_.end();
+    }
     // -1 when absent.
     long indexOf(const T* object) const {
         auto it = std::find(items_.begin(), items_.end(), object);

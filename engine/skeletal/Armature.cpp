@@ -26,8 +26,9 @@ AffineTransform localPose(const BoneData& bone) {
             bone.y};
 }
 
-// Node transforms have no shear: a pose is kept as position, rotation and scale,
-// exact for poses built from rotations and scales along the bones.
+// Node transforms have no shear, so a pose is kept as position, rotation and
+// scale: exact unless the pose shears (kX ≠ kY, or a turned bone under a parent
+// scaled unevenly). Positions, which the game reads, are always exact.
 void placeNode(Node& node, const AffineTransform& pose, Vec2 shift) {
     node.setPosition(pose.tx + shift.x, pose.ty + shift.y);
     const float scaleX = std::hypot(pose.a, pose.b);
@@ -62,6 +63,9 @@ bool Armature::init(const std::string& name) {
         return false;
     }
     setName(name);
+    // Armatures always pass their opacity and colour on (the bones do the same).
+    setCascadeOpacityEnabled(true);
+    setCascadeColorEnabled(true);
     animation_ = std::make_unique<ArmatureAnimation>(*this);
     buildBones();
     return true;
@@ -121,25 +125,10 @@ Bone* Armature::getBone(const std::string& name) const {
     return it == boneByName_.end() ? nullptr : it->second;
 }
 
-void Armature::setOpacity(std::uint8_t opacity) {
-    Node::setOpacity(opacity);
-    updateBoneDisplays();
-}
-
-void Armature::setColor(const Color3B& color) {
-    Node::setColor(color);
-    updateBoneDisplays();
-}
-
 void Armature::setBlendFunc(const BlendFunc& blend) {
     Node::setBlendFunc(blend);
     for (const RefPtr<Bone>& bone : bones_)
         if (Sprite* display = bone->getDisplayRenderNode()) display->setBlendFunc(blend);
-}
-
-void Armature::updateBoneDisplays() {
-    for (const RefPtr<Bone>& bone : bones_)
-        bone->updateDisplayColor();
 }
 
 void Armature::onEnter() {

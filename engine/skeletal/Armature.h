@@ -3,11 +3,10 @@
 // its bones in their default pose, with the playback of its movements. Its
 // content size and anchor are the bounding box of the default pose's displays
 // (fixed at creation), so the skeleton's origin sits at the node's position.
-// Opacity and colour always reach every bone's display. Playback advances in
+// Opacity and colour always cascade to every bone's display. Playback advances in
 // the armature's own per-frame update, so it stops only with the armature's
 // tree (a freeze), never with its parent's timers or actions.
 
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,8 +35,7 @@ public:
     // Null when the armature has no bone of that name.
     Bone* getBone(const std::string& name) const;
 
-    void setOpacity(std::uint8_t opacity) override;
-    void setColor(const Color3B& color) override;
+    // Also the blend function of every bone display.
     void setBlendFunc(const BlendFunc& blend) override;
 
     void onEnter() override;
@@ -45,7 +43,6 @@ public:
 
 private:
     void buildBones();
-    void updateBoneDisplays();
 
     std::shared_ptr<const ArmatureData> data_;
     std::unique_ptr<ArmatureAnimation> animation_;

@@ -1,10 +1,10 @@
 #pragma once
 // One bone of an armature: a node child of its armature placed at the bone's
 // default pose (its parent chain already applied), showing its first display as
-// a sprite child. Being a node, it runs actions (a tint on the bone tints its
-// display) and converts points like any node; its tag is free for the game.
+// a sprite child. Being a node, it runs actions and converts points like any
+// node; its tag is free for the game. Its opacity and colour always pass to its
+// display, multiplied with the armature's (opacity 0 hides the bone's part).
 
-#include <cstdint>
 #include <string>
 
 #include "engine/core/Node.h"
@@ -34,12 +34,6 @@ public:
     bool displaysNothing() const { return display_ == nullptr; }
     // As the export names it, even when the frame could not be found.
     const std::string& getFirstDisplayFrameName() const { return firstDisplayFrame_; }
-
-    // Opacity 0 hides the display; both multiply with the armature's.
-    void setOpacity(std::uint8_t opacity) override;
-    void setColor(const Color3B& color) override;
-    // Recomputes the display's opacity and colour from the armature's and the bone's own.
-    void updateDisplayColor();
 
 private:
     friend class Armature;

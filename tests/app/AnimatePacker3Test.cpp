@@ -1,10 +1,10 @@
 #include "app/AnimatePacker3.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Singleton.h"
-#include "engine/actions/ActionManager.h"
 #include "engine/media/Animate.h"
 #include "engine/media/AnimationCache.h"
 #include "engine/media/Sprite.h"

@@ -15,9 +15,9 @@ std::optional<host::HostOptions> parse(std::vector<std::string> args, std::strin
 }
 
 TEST(HostOptions, ReadsEveryOption) {
-    auto options = parse({"--assets", "a", "--data", "d", "--seconds", "5", "--clock", "86400", "--touches", "t.txt",
-                          "--background", "2:1.5", "--background", "10:3", "--snapshot", "1:first.png",
-                          "--prize-answer", "0"});
+    auto options = parse({"--assets", "a", "--data", "d", "--seconds", "5", "--clock", "86400", "--touches",
+                          "t.txt", "--background", "2:1.5", "--background", "10:3", "--snapshot",
+                          "1:first.png", "--prize-answer", "0"});
     ASSERT_TRUE(options);
     EXPECT_EQ(options->assetDir, "a");
     EXPECT_EQ(options->dataDir, "d");
@@ -34,9 +34,17 @@ TEST(HostOptions, ReadsEveryOption) {
 
 TEST(HostOptions, RejectsMalformedValues) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--seconds"},          {"--seconds", "abc"},      {"--seconds", "-1"},      {"--background", "5"},
-        {"--background", "a:b"}, {"--snapshot", "1:"},      {"--snapshot", "x:f.png"}, {"--clock", "yesterday"},
-        {"--clock", "2026-13-01T00:00:00"}, {"--frobnicate", "1"}, {"stray"},
+        {"--seconds"},
+        {"--seconds", "abc"},
+        {"--seconds", "-1"},
+        {"--background", "5"},
+        {"--background", "a:b"},
+        {"--snapshot", "1:"},
+        {"--snapshot", "x:f.png"},
+        {"--clock", "yesterday"},
+        {"--clock", "2026-13-01T00:00:00"},
+        {"--frobnicate", "1"},
+        {"stray"},
     };
     for (const auto& args : cases) {
         std::string error;

@@ -24,19 +24,22 @@ HostRun runHost(const std::string& arguments) {
     if (pipe == nullptr) return run;
     char buffer[4096];
     std::string text;
-    while (fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr)
+        text += buffer;
     int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) run.lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        run.lines.push_back(line);
     return run;
 }
 
 class HostRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        data_ = std::filesystem::temp_directory_path() /
-                ("runner-host-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        data_ =
+            std::filesystem::temp_directory_path() /
+            ("runner-host-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(data_);
     }
     void TearDown() override { std::filesystem::remove_all(data_); }
@@ -48,7 +51,8 @@ protected:
 
 bool hasLineEndingWith(const HostRun& run, const std::string& tail) {
     for (const auto& line : run.lines)
-        if (line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0) return true;
+        if (line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
+            return true;
     return false;
 }
 
@@ -66,7 +70,8 @@ TEST_F(HostRunTest, BackgroundAndForegroundAppearOnTheTimeline) {
     EXPECT_TRUE(hasLineEndingWith(run, "background"));
     EXPECT_TRUE(hasLineEndingWith(run, "foreground"));
     bool backgroundAtOne = false;
-    for (const auto& line : run.lines) backgroundAtOne |= line == "1.000 background";
+    for (const auto& line : run.lines)
+        backgroundAtOne |= line == "1.000 background";
     EXPECT_TRUE(backgroundAtOne);
 }
 

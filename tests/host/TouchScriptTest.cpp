@@ -8,7 +8,8 @@ using host::TouchKind;
 
 TEST(TouchScript, TapBecomesDownThenDeferredUp) {
     std::string error;
-    auto events = host::parseTouchScript("# skip the story\n1.5 tap 700 440\n\n0.5 down 10 20 3  # hold\n", error);
+    auto events =
+        host::parseTouchScript("# skip the story\n1.5 tap 700 440\n\n0.5 down 10 20 3  # hold\n", error);
     ASSERT_TRUE(events) << error;
     ASSERT_EQ(events->size(), 3u);
     EXPECT_DOUBLE_EQ((*events)[0].atSeconds, 0.5);
@@ -23,11 +24,8 @@ TEST(TouchScript, TapBecomesDownThenDeferredUp) {
 
 TEST(TouchScript, ReportsTheLineOfAMistake) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"1 tap 1 2\nsoon tap 1 2\n", "line 2"},
-        {"1 swipe 1 2\n", "line 1"},
-        {"1 tap 1\n", "line 1"},
-        {"1 tap 1 2 3 4\n", "line 1"},
-        {"-1 tap 1 2\n", "line 1"},
+        {"1 tap 1 2\nsoon tap 1 2\n", "line 2"}, {"1 swipe 1 2\n", "line 1"}, {"1 tap 1\n", "line 1"},
+        {"1 tap 1 2 3 4\n", "line 1"},           {"-1 tap 1 2\n", "line 1"},
     };
     for (const auto& [text, where] : cases) {
         std::string error;

@@ -98,25 +98,38 @@ TEST_F(ArmatureTest, OpacityAndColourReachEveryBoneDisplay) {
     armature->setOpacity(150);  // the hero while protected
     armature->setColor({0, 255, 0});
     for (Sprite* part : parts) {
-        EXPECT_EQ(part->getOpacity(), 150);
-        EXPECT_EQ(part->getColor(), (Color3B{0, 255, 0}));
+        EXPECT_EQ(part->getDisplayedOpacity(), 150);
+        EXPECT_EQ(part->getDisplayedColor(), (Color3B{0, 255, 0}));
     }
 
     // A bone's own values multiply with the armature's.
     armature->getBone("head")->setOpacity(0);
     armature->getBone("head")->setColor({255, 128, 255});
-    EXPECT_EQ(parts[1]->getOpacity(), 0);
-    EXPECT_EQ(parts[1]->getColor(), (Color3B{0, 128, 0}));
-    EXPECT_EQ(parts[0]->getOpacity(), 150);
+    EXPECT_EQ(parts[1]->getDisplayedOpacity(), 0);
+    EXPECT_EQ(parts[1]->getDisplayedColor(), (Color3B{0, 128, 0}));
+    EXPECT_EQ(parts[0]->getDisplayedOpacity(), 150);
 
     // Actions on the armature go through the same setters.
     armature->runAction(FadeTo::create(0.1f, 50));
     armature->runAction(TintTo::create(0.1f, 255, 255, 255));
     stepFrames(10, 0.02f);
-    EXPECT_EQ(parts[0]->getOpacity(), 50);
-    EXPECT_EQ(parts[0]->getColor(), Color3B::white());
-    EXPECT_EQ(parts[1]->getOpacity(), 0);
-    EXPECT_EQ(parts[1]->getColor(), (Color3B{255, 128, 255}));
+    EXPECT_EQ(parts[0]->getDisplayedOpacity(), 50);
+    EXPECT_EQ(parts[0]->getDisplayedColor(), Color3B::white());
+    EXPECT_EQ(parts[1]->getDisplayedOpacity(), 0);
+    EXPECT_EQ(parts[1]->getDisplayedColor(), (Color3B{255, 128, 255}));
+}
+
+TEST_F(ArmatureTest, ACascadingAncestorReachesTheDisplaysToo) {
+    Armature* armature = load(testing::figure("cw3"));
+    ASSERT_NE(armature, nullptr);
+    Node* overlay = Node::create();
+    overlay->setCascadeOpacityEnabled(true);
+    overlay->addChild(armature);
+    runWith(overlay);
+    overlay->setOpacity(0);
+    EXPECT_EQ(armature->getBone("head")->getDisplayRenderNode()->getDisplayedOpacity(), 0);
+    overlay->setOpacity(255);
+    EXPECT_EQ(armature->getBone("head")->getDisplayRenderNode()->getDisplayedOpacity(), 255);
 }
 
 TEST_F(ArmatureTest, BlendFunctionIsReadableAndReachesTheDisplays) {

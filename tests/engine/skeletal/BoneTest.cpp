@@ -146,22 +146,22 @@ TEST_F(BoneTest, TintActionOnABoneReachesItsDisplay) {
     body->runAction(Sequence::create(TintTo::create(0.2f, 255, 0, 0), TintTo::create(0.2f, 255, 255, 255)));
 
     stepFrames(11, 0.02f);  // the first step starts the sequence; then 0.2 s
-    EXPECT_EQ(display->getColor(), (Color3B{255, 0, 0}));
-    EXPECT_EQ(armature->getBone("head")->getDisplayRenderNode()->getColor(), Color3B::white());
+    EXPECT_EQ(display->getDisplayedColor(), (Color3B{255, 0, 0}));
+    EXPECT_EQ(armature->getBone("head")->getDisplayRenderNode()->getDisplayedColor(), Color3B::white());
     stepFrames(10, 0.02f);
-    EXPECT_EQ(display->getColor(), Color3B::white());
+    EXPECT_EQ(display->getDisplayedColor(), Color3B::white());
 }
 
 TEST_F(BoneTest, OpacityZeroHidesOnlyThatBone) {
     Armature* armature = load(pet());
     ASSERT_NE(armature, nullptr);
     armature->getBone("hand")->setOpacity(0);
-    EXPECT_EQ(armature->getBone("hand")->getDisplayRenderNode()->getOpacity(), 0);
-    EXPECT_EQ(armature->getBone("head")->getDisplayRenderNode()->getOpacity(), 255);
+    EXPECT_EQ(armature->getBone("hand")->getDisplayRenderNode()->getDisplayedOpacity(), 0);
+    EXPECT_EQ(armature->getBone("head")->getDisplayRenderNode()->getDisplayedOpacity(), 255);
     // The armature's opacity changes later keep the hidden part hidden.
     armature->setOpacity(150);
-    EXPECT_EQ(armature->getBone("hand")->getDisplayRenderNode()->getOpacity(), 0);
-    EXPECT_EQ(armature->getBone("head")->getDisplayRenderNode()->getOpacity(), 150);
+    EXPECT_EQ(armature->getBone("hand")->getDisplayRenderNode()->getDisplayedOpacity(), 0);
+    EXPECT_EQ(armature->getBone("head")->getDisplayRenderNode()->getDisplayedOpacity(), 150);
 }
 
 }  // namespace

@@ -1,0 +1,291 @@
+// The loading scene: its step loader, the wait for every background request,
+// the first-run values it writes (first start only), the volumes it applies and
+// the lobby it opens.
+
+#include "app/LoadingScene.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "AppScenesFixture.h"
+#include "engine/media/LabelTTF.h"
+#include "engine/skeletal/Armature.h"
+#include "engine/skeletal/ArmatureAnimation.h"
+
+namespace {
+
+using appscenes::AppScenesFixture;
+using stage::ArmatureDataManager;
+using stage::AudioEngine;
+using stage::KeyValueStore;
+
+constexpr int kDayOfYear = 64;  // 5 March 2024
+constexpr int kSecondOfDay = 12 * 3600 + 34 * 60 + 56;
+
+struct FirstRunValue {
+    int id;
+    int value;
+};
+
+// Every entry of the first-run list, with the fixed clock of the fixture.
+const FirstRunValue kFirstRunValues[] = {
+    {SAVE_DEFAULTS_WRITTEN, 1},
+    {SAVE_HERO_INDEX, 0},
+    {SAVE_FIGHT_PET, -1},
+    {SAVE_PET1_ATTACK, 100},
+    {SAVE_PET2_ATTACK, 150},
+    {SAVE_PET3_ATTACK, 200},
+    {SAVE_PET1_LEVEL, 1},
+    {SAVE_PET2_LEVEL, 1},
+    {SAVE_PET3_LEVEL, 1},
+    {SAVE_FACTOR_TY_YQ, 0},
+    {SAVE_FACTOR_TY_BS, 0},
+    {SAVE_FACTOR_LYGQ, 0},
+    {SAVE_FACTOR_HDCJZ, 0},
+    {SAVE_FACTOR_BSZY, 0},
+    {SAVE_FACTOR_HZ1, 0},
+    {SAVE_FACTOR_HZ2, 0},
+    {SAVE_FACTOR_HZ3, 0},
+    {SAVE_GOLD, 1000},
+    {SAVE_GL_STONE, 1},
+    {SAVE_CLEAR_EARTH_SJ, 20},
+    {SAVE_LEVEL, 1},
+    {SAVE_EXP, 0},
+    {SAVE_ATTACK_NORMAL_LEVEL, 1},
+    {SAVE_HP_LEVEL, 1},
+    {SAVE_ATTACK_XX_LEVEL, 1},
+    {SAVE_ATTACK_XXX_LEVEL, 1},
+    {SAVE_POWER_LEVEL, 1},
+    {SAVE_SKILL1_LEVEL, 1},
+    {SAVE_SKILL2_LEVEL, 1},
+    {SAVE_CHANGE_BODY_ITEMS, 1},
+    {SAVE_SKILL1_ITEMS, 1},
+    {SAVE_SKILL2_ITEMS, 1},
+    {SAVE_GIFT_ZC_TAKEN, 1},
+    {SAVE_GIFT_51_TAKEN, 1},
+    {SAVE_GIFT_AX_TAKEN, 1},
+    {SAVE_GIFT_YQ_REMAIN, 99},
+    {SAVE_GIFT_VF_REMAIN, 80},
+    {SAVE_GIFT_JJ_REMAIN, 90},
+    {SAVE_GIFT_51_DAY, kDayOfYear},
+    {SAVE_GIFT_JJ_DAY, kDayOfYear},
+    {SAVE_GIFT_ZC_TIME, 259200},
+    {SAVE_HEART_DAY, kDayOfYear},
+    {SAVE_HEART_SECOND, kSecondOfDay},
+    {SAVE_ATTACK_NORMAL_UNLOCKED, 1},
+    {SAVE_MUSIC_VOLUME, 100},
+    {SAVE_EFFECT_VOLUME, 100},
+};
+
+bool inStore(int id) {
+    return KeyValueStore::get().contains("kxvirizar" + std::to_string(id));
+}
+
+class LoadingSceneTest : public AppScenesFixture {
+protected:
+    static LoadingScene* runningLoadingLayer() {
+        stage::Scene* scene = director().getRunningScene();
+        if (scene == nullptr) return nullptr;
+        for (stage::Node* child : scene->getChildren())
+            if (auto* layer = dynamic_cast<LoadingScene*>(child)) return layer;
+        return nullptr;
+    }
+
+    // Opens the loading scene and steps until it has made its background requests.
+    static void openUntilRequested() {
+        scenes()->runSceneWithId(SCENE_LOADING, false);
+        // 0.1 s, then one step a frame up to step 25.
+        for (int frame = 0; frame < 200 && ArmatureDataManager::get().getRequestCount() < 16; ++frame)
+            stepFrames(1);
+    }
+
+    // Opens the loading scene and lets it run to the lobby.
+    static bool loadToLobby() {
+        openUntilRequested();
+        for (int frame = 0; frame < 600 && currentScene() != SCENE_START; ++frame) {
+            ArmatureDataManager::get().waitForLoader();
+            stepFrames(1);
+        }
+        return currentScene() == SCENE_START;
+    }
+};
+
+TEST_F(LoadingSceneTest, BuildsTipRunnerAndLoadingLabel) {
+    stage::GameRandom::get().pushScripted(6);  // 6 mod 4 = 2: "tip3"
+    scenes()->runSceneWithId(SCENE_LOADING, false);
+    stepFrames(1, 0);
+    LoadingScene* layer = runningLoadingLayer();
+    ASSERT_NE(layer, nullptr);
+
+    stage::LabelTTF* tip = nullptr;
+    stage::LabelTTF* loading = nullptr;
+    stage::Armature* boy = nullptr;
+    for (stage::Node* child : layer->getChildren()) {
+        if (auto* label = dynamic_cast<stage::LabelTTF*>(child))
+            (label->getFontSize() == 25 ? tip : loading) = label;
+        if (auto* armature = dynamic_cast<stage::Armature*>(child)) boy = armature;
+    }
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->getString(), "Fill the power bar, then transform!");
+    EXPECT_EQ(tip->getPosition(), stage::Vec2(400, 50));
+    EXPECT_EQ(tip->getColor(), (stage::Color3B{255, 255, 0}));
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->getString(), "Loading...");
+    EXPECT_EQ(loading->getPosition(), stage::Vec2(710, 30));
+    ASSERT_NE(boy, nullptr);
+    EXPECT_EQ(boy->getArmatureName(), "boy_loading");
+    EXPECT_FLOAT_EQ(boy->getScale(), 0.3f);
+    EXPECT_EQ(boy->getAnimation()->getCurrentMovementID(), "run");
+
+    // A new tip every 2.5 s of game clock.
+    stage::GameRandom::get().pushScripted(0);
+    advance(2.5f / 1.05f + 0.03f);
+    EXPECT_EQ(tip->getString(), "Tap the left side to jump and the right side to attack.");
+}
+
+TEST_F(LoadingSceneTest, RequestsSixteenExportsAtStepTwentyFive) {
+    scenes()->runSceneWithId(SCENE_LOADING, false);
+    // 0.1 s of game clock, then steps 0 to 24 take 25 frames.
+    advance(0.1f / 1.05f + 24 * kFrame);
+    EXPECT_EQ(ArmatureDataManager::get().getRequestCount(), 0);
+    advance(3 * kFrame);
+    EXPECT_EQ(ArmatureDataManager::get().getRequestCount(), 16);
+    advance(1.0f);
+    EXPECT_EQ(ArmatureDataManager::get().getRequestCount(), 16);
+}
+
+TEST_F(LoadingSceneTest, WaitsForEveryBackgroundRequestBeforeItEnds) {
+    ArmatureDataManager::get().holdCompletions(ArmatureDataManager::kHoldUntilReleased);
+    openUntilRequested();
+    ASSERT_EQ(ArmatureDataManager::get().getRequestCount(), 16);
+    ArmatureDataManager::get().waitForLoader();
+    stepFrames(1);
+    ASSERT_EQ(ArmatureDataManager::get().getHeldCompletionCount(), 16u);
+
+    // No time-out: while anything is outstanding the scene stays and writes nothing.
+    advance(10.0f);
+    EXPECT_EQ(currentScene(), SCENE_LOADING);
+    EXPECT_FALSE(inStore(SAVE_DEFAULTS_WRITTEN));
+    EXPECT_FALSE(inStore(SAVE_GAME_OPEN));
+
+    ArmatureDataManager::get().releaseHeldCompletions();
+    stepFrames(1);
+    EXPECT_FLOAT_EQ(ArmatureDataManager::get().getProgress(), 1.0f);
+    // The end follows 0.1 s of game clock later.
+    advance(0.05f);
+    EXPECT_EQ(currentScene(), SCENE_LOADING);
+    advance(0.08f);
+    EXPECT_EQ(currentScene(), SCENE_START);
+    EXPECT_EQ(stored(SAVE_DEFAULTS_WRITTEN), 1);
+}
+
+TEST_F(LoadingSceneTest, EndsOnceOnlyWhenProgressReachesOne) {
+    ArmatureDataManager::get().holdCompletions(ArmatureDataManager::kHoldUntilReleased);
+    scenes()->runSceneWithId(SCENE_LOADING, false);
+    stepFrames(1, 0);
+    LoadingScene* layer = runningLoadingLayer();
+    ASSERT_NE(layer, nullptr);
+    stage::RefPtr<LoadingScene> keep(layer);
+
+    layer->dataLoaded(15.0f / 16);
+    advance(1.0f);
+    EXPECT_EQ(currentScene(), SCENE_LOADING);
+
+    layer->dataLoaded(1.0f);
+    layer->dataLoaded(1.0f);
+    advance(0.5f);
+    EXPECT_EQ(currentScene(), SCENE_START);
+    EXPECT_EQ(switchedTo, (std::vector<int>{SCENE_LOADING, SCENE_START}));
+}
+
+TEST_F(LoadingSceneTest, FirstStartWritesTheFirstRunValues) {
+    ASSERT_TRUE(loadToLobby());
+
+    for (const FirstRunValue& entry : kFirstRunValues) {
+        EXPECT_TRUE(inStore(entry.id)) << entry.id;
+        EXPECT_EQ(stored(entry.id), entry.value) << entry.id;
+    }
+    EXPECT_EQ(stored(SAVE_GAME_OPEN), 1);
+    EXPECT_FLOAT_EQ(AudioEngine::get().getBackgroundMusicVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(AudioEngine::get().getEffectsVolume(), 1.0f);
+    // Ids off the list keep their code defaults without being written.
+    EXPECT_FALSE(inStore(SAVE_HEART));
+    EXPECT_FALSE(inStore(SAVE_HEART_CLOCK));
+    EXPECT_EQ(stored(SAVE_HEART), 3);
+    EXPECT_EQ(stored(SAVE_HEART_CLOCK), 540);
+    // First-run values, the opened flag: nothing else.
+    EXPECT_EQ(KeyValueStore::get().size(), std::size(kFirstRunValues) + 1);
+}
+
+TEST_F(LoadingSceneTest, WithoutItsFilesItStillWritesTheValuesAndOpensTheLobby) {
+    stage::FileUtils::get().setAssetRoot(::testing::TempDir() + "/no-assets-here");
+
+    ASSERT_TRUE(loadToLobby());
+
+    EXPECT_TRUE(logged("boy_loading"));
+    EXPECT_EQ(stored(SAVE_DEFAULTS_WRITTEN), 1);
+    EXPECT_EQ(stored(SAVE_GOLD), 1000);
+}
+
+TEST_F(LoadingSceneTest, LaterStartRewritesNothingAndUsesTheSavedVolumes) {
+    store(SAVE_DEFAULTS_WRITTEN, 1);
+    store(SAVE_GOLD, 5);
+    store(SAVE_MUSIC_VOLUME, 35);
+    store(SAVE_EFFECT_VOLUME, 0);
+
+    ASSERT_TRUE(loadToLobby());
+
+    EXPECT_EQ(stored(SAVE_GOLD), 5);
+    EXPECT_FALSE(inStore(SAVE_HERO_INDEX));
+    EXPECT_FALSE(inStore(SAVE_PET1_ATTACK));
+    EXPECT_EQ(stored(SAVE_GAME_OPEN), 1);
+    EXPECT_FLOAT_EQ(AudioEngine::get().getBackgroundMusicVolume(), 0.35f);
+    EXPECT_FLOAT_EQ(AudioEngine::get().getEffectsVolume(), 0.0f);
+}
+
+// A first start whose store cannot be written past a few values (a full disk)
+// must not leave the written-flag behind, or the next start would never write
+// the rest of the list.
+TEST_F(LoadingSceneTest, FirstStartCutShortWritesTheWholeListNextTime) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(::testing::TempDir()) / ("loading-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string file = (folder / "progress.kv").string();
+    KeyValueStore::get().openFile(file);
+    KXGameSave::resetForTests();
+
+    rlimit normal{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &normal), 0);
+    rlimit small = normal;
+    small.rlim_cur = 120;  // room for the first few entries only
+    auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool reachedLobby = loadToLobby();
+    ::setrlimit(RLIMIT_FSIZE, &normal);
+    ::signal(SIGXFSZ, previousHandler);
+
+    ASSERT_TRUE(reachedLobby);
+    EXPECT_TRUE(logged("store not saved"));
+    // What the next start finds on disk.
+    KeyValueStore::get().openFile(file);
+    KXGameSave::resetForTests();
+    EXPECT_TRUE(inStore(SAVE_HERO_INDEX));
+    EXPECT_FALSE(inStore(SAVE_EFFECT_VOLUME));
+    EXPECT_EQ(stored(SAVE_DEFAULTS_WRITTEN), 0);
+
+    scenes()->runSceneWithId(SCENE_SPLASH, false);
+    ASSERT_TRUE(loadToLobby());
+    KeyValueStore::get().openFile(file);
+    KXGameSave::resetForTests();
+    for (const FirstRunValue& entry : kFirstRunValues)
+        EXPECT_EQ(stored(entry.id), entry.value) << entry.id;
+    fs::remove_all(folder);
+}
+
+}  // namespace
