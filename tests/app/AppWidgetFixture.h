@@ -8,6 +8,7 @@
 
 #include "app/KXGameSound.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/Layer.h"
 #include "engine/media/AnimationCache.h"
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/media/TextureCache.h"
@@ -56,6 +57,18 @@ private:
         stage::TextureCache::reset();
         stage::FileUtils::reset();
     }
+};
+
+// A full-screen layer that claims and counts the touches it is offered: what a
+// modal popup must keep from the screen below it.
+class TouchProbe : public stage::Layer {
+public:
+    static TouchProbe* create() { return stage::createObject<TouchProbe>(); }
+    bool onTouchBegan(stage::Touch* /*touch*/, stage::Event* /*event*/) override {
+        ++touches;
+        return true;
+    }
+    int touches = 0;
 };
 
 }  // namespace apptest

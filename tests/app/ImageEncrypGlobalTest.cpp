@@ -35,8 +35,11 @@ Bytes scrambled(const Bytes& plain, std::uint8_t key) {
 }
 
 Bytes signatureAnd(std::initializer_list<std::uint8_t> rest) {
-    Bytes bytes(std::begin(kSignature), std::end(kSignature));
-    bytes.insert(bytes.end(), rest);
+    Bytes bytes;
+    for (const std::uint8_t byte : kSignature)
+        bytes.push_back(byte);
+    for (const std::uint8_t byte : rest)
+        bytes.push_back(byte);
     return bytes;
 }
 

@@ -9,16 +9,7 @@
 
 namespace {
 
-// A full-screen layer that counts the touches it is offered.
-class TouchProbe : public stage::Layer {
-public:
-    static TouchProbe* create() { return stage::createObject<TouchProbe>(); }
-    bool onTouchBegan(stage::Touch* /*touch*/, stage::Event* /*event*/) override {
-        ++touches;
-        return true;
-    }
-    int touches = 0;
-};
+using apptest::TouchProbe;
 
 // A popup with a menu at the origin, as the screens build them.
 class MenuPopup : public ZQCoverLayer {

@@ -9,15 +9,7 @@
 
 namespace {
 
-class TouchProbe : public stage::Layer {
-public:
-    static TouchProbe* create() { return stage::createObject<TouchProbe>(); }
-    bool onTouchBegan(stage::Touch* /*touch*/, stage::Event* /*event*/) override {
-        ++touches;
-        return true;
-    }
-    int touches = 0;
-};
+using apptest::TouchProbe;
 
 class ZQMessageBoxTest : public apptest::AppWidgetFixture {
 protected:

@@ -8,15 +8,7 @@
 
 namespace {
 
-class TouchProbe : public stage::Layer {
-public:
-    static TouchProbe* create() { return stage::createObject<TouchProbe>(); }
-    bool onTouchBegan(stage::Touch* /*touch*/, stage::Event* /*event*/) override {
-        ++touches;
-        return true;
-    }
-    int touches = 0;
-};
+using apptest::TouchProbe;
 
 class ZQTipsTest : public apptest::AppWidgetFixture {
 protected:
