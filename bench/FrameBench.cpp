@@ -28,11 +28,12 @@ public:
     float ticked = 0;
 };
 
-void BM_EngineFrame(benchmark::State& state) {
+// The scene of the engine benchmarks: `nodes` moving and fading nodes, `timers` interval timers.
+void buildScene(int nodes, int timers) {
     stage::Director::reset();
     auto& director = stage::Director::get();
     auto* scene = stage::Scene::create();
-    for (int i = 0; i < kNodes; ++i) {
+    for (int i = 0; i < nodes; ++i) {
         auto* node = stage::Node::create();
         node->setPosition(static_cast<float>(i % 800), static_cast<float>(i % 480));
         auto* sequence = stage::Sequence::create(stage::MoveBy::create(kMoveSeconds, stage::Vec2(40, 10)),
@@ -40,7 +41,7 @@ void BM_EngineFrame(benchmark::State& state) {
         node->runAction(stage::RepeatForever::create(sequence));
         scene->addChild(node);
     }
-    for (int i = 0; i < kTimers; ++i) {
+    for (int i = 0; i < timers; ++i) {
         auto* node = TickingNode::create();
         node->schedule(&TickingNode::tick, kTimerInterval);
         scene->addChild(node);
@@ -48,11 +49,44 @@ void BM_EngineFrame(benchmark::State& state) {
     director.runWithScene(scene);
     director.step(kFrame);
     director.step(kFrame);
+}
+
+void BM_EngineFrame(benchmark::State& state) {
+    buildScene(kNodes, kTimers);
     for (auto _ : state)
-        director.step(kFrame);
+        stage::Director::get().step(kFrame);
     stage::Director::reset();
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+
+// The two halves of the engine's frame apart: the action pass alone, the timers alone.
+void BM_EngineActionsOnly(benchmark::State& state) {
+    buildScene(kNodes, 0);
+    for (auto _ : state)
+        stage::Director::get().step(kFrame);
+    stage::Director::reset();
+}
+BENCHMARK(BM_EngineActionsOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_EngineTimersOnly(benchmark::State& state) {
+    buildScene(0, kTimers);
+    for (auto _ : state)
+        stage::Director::get().step(kFrame);
+    stage::Director::reset();
+}
+BENCHMARK(BM_EngineTimersOnly)->Unit(benchmark::kMicrosecond);
+
+// The action pass at other scene sizes: per node, the small scenes show the cost
+// of the work itself, the large ones that of reaching memory.
+void BM_EngineActionsScaling(benchmark::State& state) {
+    buildScene(static_cast<int>(state.range(0)), 0);
+    for (auto _ : state)
+        stage::Director::get().step(kFrame);
+    state.counters["ns/node"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    stage::Director::reset();
+}
+BENCHMARK(BM_EngineActionsScaling)->Arg(100)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);
 
 // The same work without the engine: each element moves, then fades, then starts over.
 struct PlainNode {

@@ -162,7 +162,11 @@ void GameHost::runFrames() {
         const double now = frame * kFrameSeconds;
         timeline_.setTime(now);
         handleBackground(now);
-        deliverTouches(now, frame);
+        // A phone in the background gets no touches; the script's touches of that time are dropped.
+        if (inBackground_)
+            skipTouches(now);
+        else
+            deliverTouches(now, frame);
         // Armature files load off the game thread; waiting for the reader here lands
         // every completion on the frame after its request, so a run is reproducible.
         stage::ArmatureDataManager::get().waitForLoader();
@@ -221,6 +225,11 @@ void GameHost::deliverTouches(double now, long frame) {
         lastTouchFrame_ = frame;
         ++nextTouch_;
     }
+}
+
+void GameHost::skipTouches(double now) {
+    while (nextTouch_ < touches_.size() && touches_[nextTouch_].atSeconds <= now + 1e-9)
+        ++nextTouch_;
 }
 
 void GameHost::takeSnapshots(double now) {

@@ -29,6 +29,7 @@ private:
     void runFrames();
     void handleBackground(double now);
     void deliverTouches(double now, long frame);
+    void skipTouches(double now);
     void takeSnapshots(double now);
 
     HostOptions options_;

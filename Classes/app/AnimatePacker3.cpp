@@ -17,18 +17,18 @@ namespace {
 constexpr const char* kTag = "animpack";
 constexpr unsigned kPlayOnce = 1;
 
-// A text read as a decimal number (the whole leading number, as atof reads it);
-// nothing when the text holds no number at all.
-std::optional<float> readDelay(const char* text) {
-    if (text == nullptr) return std::nullopt;
+// The delay text read as a decimal number the way atof reads it: the leading
+// number, and 0 when the text starts with none (logged, since the animation then
+// runs through all its frames at once).
+float readDelay(const char* text, const char* path, const char* name) {
     char* end = nullptr;
     const double value = std::strtod(text, &end);
-    if (end == text) return std::nullopt;
+    if (end == text) STAGE_LOG_WARN(kTag, "%s: animation '%s' has delay '%s', read as 0", path, name, text);
     return static_cast<float>(value);
 }
 
 // The animation an <animation> element describes, or nothing (logged) when its
-// name or delay is missing. Frames without a name are skipped.
+// name or delay element is missing or empty. Frames without a name are skipped.
 std::optional<ZQAnimate> readAnimate(const tinyxml2::XMLElement* element, const char* path) {
     const tinyxml2::XMLElement* nameElement = element->FirstChildElement("name");
     const char* name = nameElement != nullptr ? nameElement->GetText() : nullptr;
@@ -37,15 +37,15 @@ std::optional<ZQAnimate> readAnimate(const tinyxml2::XMLElement* element, const 
         return std::nullopt;
     }
     const tinyxml2::XMLElement* delayElement = element->FirstChildElement("delay");
-    const std::optional<float> delay = readDelay(delayElement != nullptr ? delayElement->GetText() : nullptr);
-    if (!delay) {
+    const char* delay = delayElement != nullptr ? delayElement->GetText() : nullptr;
+    if (delay == nullptr) {
         STAGE_LOG_WARN(kTag, "%s: animation '%s' has no delay, skipped", path, name);
         return std::nullopt;
     }
 
     ZQAnimate animate;
     animate.name = name;
-    animate.delay = *delay;
+    animate.delay = readDelay(delay, path, name);
     // The first <spriteFrame> and every sibling after it, whatever its name.
     for (const tinyxml2::XMLElement* frame = element->FirstChildElement("spriteFrame"); frame != nullptr;
          frame = frame->NextSiblingElement()) {

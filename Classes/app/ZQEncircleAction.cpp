@@ -25,7 +25,7 @@ bool ZQEncircleAction::initWithDuration(float duration, const _ellipseConfig& co
                                         int frontZ) {
     if (!stage::ActionInterval::initWithDuration(duration)) return false;
     ellipse = config;
-    if (ellipse.focusDistance > ellipse.majorHalfAxis) {
+    if (std::fabs(ellipse.focusDistance) > std::fabs(ellipse.majorHalfAxis)) {
         STAGE_LOG_WARN("actions", "orbit: focus distance %g exceeds the half axis %g, the orbit is flat",
                        ellipse.focusDistance, ellipse.majorHalfAxis);
         ellipse.focusDistance = ellipse.majorHalfAxis;

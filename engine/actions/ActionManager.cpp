@@ -16,14 +16,28 @@ struct ActionManager::Slot {
 };
 
 struct ActionManager::Entry {
-    Node* target = nullptr;
+    Node* target = nullptr;  // null once the entry is left empty or its node is gone
     bool paused = false;
+    bool emptied = false;  // listed in `emptied_`
     std::vector<Slot> slots;
 
     std::size_t liveCount() const {
         return static_cast<std::size_t>(
             std::count_if(slots.begin(), slots.end(), [](const Slot& s) { return s.action != nullptr; }));
     }
+};
+
+// Marks a walk over the lists. A stop handler or a callback may remove actions
+// while a removal loop or the pass still reads them: emptied slots and entries
+// are only erased once the outermost walk ends.
+struct ActionManager::Walk {
+    explicit Walk(ActionManager& manager) : manager(manager) { ++manager.iterating_; }
+    ~Walk() {
+        if (--manager.iterating_ == 0) manager.prune();
+    }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+    ActionManager& manager;
 };
 
 ActionManager::ActionManager() = default;
@@ -66,15 +80,18 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     action->startWithTarget(target);
 }
 
-void ActionManager::retire(Slot& slot, bool callStop) {
+void ActionManager::retire(Entry& entry, Slot& slot, bool callStop) {
     Action* action = std::exchange(slot.action, nullptr);
     if (action == nullptr) return;
-    needsPrune_ = true;
+    markEmptied(entry);
     action->stopRequested_ = true;
     if (action == stepping_) {
-        // Its step is still on the stack: stop it once the step returns.
+        // Its step is still on the stack: stop and release it once the step returns.
         stopAfterStep_ = stopAfterStep_ || callStop;
-        action->release();  // the pass holds its own reference while stepping
+        // Retired again after a callback ran it anew: the pass already holds one
+        // reference, which keeps the action alive, so this one goes now.
+        if (steppingRetired_) action->release();
+        steppingRetired_ = true;
         return;
     }
     if (callStop)
@@ -86,20 +103,19 @@ void ActionManager::retire(Slot& slot, bool callStop) {
 
 void ActionManager::removeAction(Action* action) {
     if (action == nullptr) return;
+    Walk walk(*this);
     // Look in the entry of the node it was started on first, then everywhere.
     if (Entry* entry = findEntry(action->getOriginalTarget())) {
         for (std::size_t i = 0; i < entry->slots.size(); ++i) {
             if (entry->slots[i].action != action) continue;
-            retire(entry->slots[i], true);
-            if (iterating_ == 0) prune();
+            retire(*entry, entry->slots[i], true);
             return;
         }
     }
     for (auto& entry : entries_) {
         for (std::size_t i = 0; i < entry->slots.size(); ++i) {
             if (entry->slots[i].action != action) continue;
-            retire(entry->slots[i], true);
-            if (iterating_ == 0) prune();
+            retire(*entry, entry->slots[i], true);
             return;
         }
     }
@@ -108,32 +124,32 @@ void ActionManager::removeAction(Action* action) {
 void ActionManager::removeActionByTag(int tag, Node* target) {
     Entry* entry = findEntry(target);
     if (entry == nullptr) return;
+    Walk walk(*this);
     for (std::size_t i = 0; i < entry->slots.size(); ++i) {
         Action* action = entry->slots[i].action;
         if (action == nullptr || action->getTag() != tag) continue;
-        retire(entry->slots[i], true);
+        retire(*entry, entry->slots[i], true);
         break;
     }
-    if (iterating_ == 0) prune();
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     Entry* entry = findEntry(target);
     if (entry == nullptr) return;
+    Walk walk(*this);
     // Index loop: a stop handler may run new actions on the node.
     for (std::size_t i = 0; i < entry->slots.size(); ++i) {
         Action* action = entry->slots[i].action;
-        if (action != nullptr && action->getTag() == tag) retire(entry->slots[i], true);
+        if (action != nullptr && action->getTag() == tag) retire(*entry, entry->slots[i], true);
     }
-    if (iterating_ == 0) prune();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Entry* entry = findEntry(target);
     if (entry == nullptr) return;
+    Walk walk(*this);
     for (std::size_t i = 0; i < entry->slots.size(); ++i)
-        retire(entry->slots[i], true);
-    if (iterating_ == 0) prune();
+        retire(*entry, entry->slots[i], true);
 }
 
 void ActionManager::removeTarget(const Node* target) {
@@ -142,10 +158,10 @@ void ActionManager::removeTarget(const Node* target) {
     if (it == index_.end()) return;
     Entry* entry = it->second;
     index_.erase(it);
+    Walk walk(*this);
     for (std::size_t i = 0; i < entry->slots.size(); ++i)
-        retire(entry->slots[i], false);
+        retire(*entry, entry->slots[i], false);
     entry->target = nullptr;
-    if (iterating_ == 0) prune();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -178,65 +194,89 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 
 void ActionManager::update(float gameDt) {
     ++pass_;
-    ++iterating_;
+    Walk walk(*this);
     // Index loops throughout: callbacks add entries and actions (they wait for the next pass).
     for (std::size_t i = 0; i < entries_.size(); ++i)
         stepEntry(*entries_[i], gameDt);
-    --iterating_;
-    if (iterating_ == 0) prune();
 }
 
 void ActionManager::stepEntry(Entry& entry, float gameDt) {
+    if (entry.paused || entry.target == nullptr) return;
+    // The target stays alive through its steps even if a callback removes it, its
+    // parent or the scene; the stepping action is kept alive by `retire`.
+    RefPtr<Node> target(entry.target);
     for (std::size_t j = 0; j < entry.slots.size(); ++j) {
         if (entry.paused || entry.target == nullptr) return;
         Slot& slot = entry.slots[j];
         if (slot.action == nullptr || slot.addedPass == pass_) continue;
 
-        // Both stay alive through the step even if a callback removes the node or the scene.
-        RefPtr<Action> action(slot.action);
-        RefPtr<Node> target(entry.target);
+        Action* action = slot.action;
         float dt = slot.fresh ? 0.0f : gameDt;
         slot.fresh = false;
-        stepping_ = action.get();
+        stepping_ = action;
+        steppingRetired_ = false;
         stopAfterStep_ = false;
         action->step(dt);
         stepping_ = nullptr;
 
-        if (action->isStopRequested()) {
-            // Retired by its own callback; the slot was already emptied.
-            if (stopAfterStep_) action->stop();
+        if (steppingRetired_) {
+            finishRetiredStep(action);
             continue;
         }
         if (!action->isDone()) continue;
         // Finished actions leave at once, before anything else asks for them by tag.
         Slot& finished = entry.slots[j];  // the list may have grown during the step
         finished.action = nullptr;
-        needsPrune_ = true;
+        markEmptied(entry);
         action->stop();
-        action->release();  // the slot's reference; the local one still holds it
+        action->release();  // the slot's reference
     }
 }
 
+void ActionManager::finishRetiredStep(Action* action) {
+    // Retired by a callback of its own step (the slot is already empty). A callback
+    // that ran it again restarted it, and then it must not be stopped now.
+    if (stopAfterStep_ && action->isStopRequested()) action->stop();
+    action->release();  // the slot's reference, handed over by `retire`
+}
+
+void ActionManager::markEmptied(Entry& entry) {
+    needsPrune_ = true;
+    if (entry.emptied) return;
+    entry.emptied = true;
+    emptied_.push_back(&entry);
+}
+
+// Touches only the entries that lost a slot: a cleanup of a large tree prunes
+// once per node, and a walk over every entry each time made that quadratic.
 void ActionManager::prune() {
     if (!needsPrune_) return;
     needsPrune_ = false;
-    for (auto& entry : entries_)
+    for (Entry* entry : emptied_) {
+        entry->emptied = false;
         std::erase_if(entry->slots, [](const Slot& s) { return s.action == nullptr; });
-    std::erase_if(entries_, [this](const auto& entry) {
-        if (!entry->slots.empty()) return false;
+        if (!entry->slots.empty()) continue;
+        // Out of the index at once, so that a new action on the target registers
+        // it again at the end of the order; the empty entry, skipped by the pass,
+        // is erased with others once they are many.
         auto it = index_.find(entry->target);
-        if (it != index_.end() && it->second == entry.get()) index_.erase(it);
-        return true;
-    });
+        if (it != index_.end() && it->second == entry) index_.erase(it);
+        entry->target = nullptr;
+        ++emptyEntries_;
+    }
+    emptied_.clear();
+    if (emptyEntries_ * 2 <= entries_.size()) return;
+    emptyEntries_ = 0;
+    std::erase_if(entries_, [](const auto& entry) { return entry->slots.empty(); });
 }
 
 void ActionManager::clear() {
+    Walk walk(*this);
     for (auto& entry : entries_)
         for (std::size_t i = 0; i < entry->slots.size(); ++i)
-            retire(entry->slots[i], false);
+            retire(*entry, entry->slots[i], false);
     index_.clear();
     pausedTargets_.clear();
-    if (iterating_ == 0) prune();
 }
 
 }  // namespace stage

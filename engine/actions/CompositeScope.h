@@ -5,19 +5,29 @@
 // that a callback stopped the outermost one; it asks here instead and then lets
 // nothing more fire in that step.
 
-namespace stage {
+#include "engine/actions/Action.h"
 
-class Action;
+namespace stage {
 
 class CompositeScope {
 public:
-    explicit CompositeScope(const Action* composite);
-    ~CompositeScope();
+    // Inline and without a stack: every composite opens one at every step.
+    explicit CompositeScope(const Action* composite) {
+        if (depth_++ == 0) outermost_ = composite;
+    }
+    ~CompositeScope() {
+        if (--depth_ == 0) outermost_ = nullptr;
+    }
     CompositeScope(const CompositeScope&) = delete;
     CompositeScope& operator=(const CompositeScope&) = delete;
 
     // True when the outermost composite of the calls in progress was asked to stop.
-    static bool outermostStopRequested();
+    static bool outermostStopRequested() { return outermost_ != nullptr && outermost_->isStopRequested(); }
+
+private:
+    // Actions run on the game thread only.
+    static inline const Action* outermost_ = nullptr;
+    static inline int depth_ = 0;
 };
 
 }  // namespace stage

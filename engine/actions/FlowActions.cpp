@@ -96,7 +96,8 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
     for (FiniteTimeAction* action : retainedWithoutNulls(actions, "sequence")) {
         const float start = time;
         time += std::max(action->getDuration(), 0.0f);
-        steps_.push_back({action, start, time});
+        const float length = time - start;
+        steps_.push_back({action, start, time, length, start + length});
     }
     return initWithDuration(time);
 }
@@ -117,6 +118,23 @@ void Sequence::startWithTarget(Node* target) {
 
 void Sequence::update(float t) {
     if (!active_) return;
+    // Most updates fall inside the running step: one inner update and nothing
+    // after it, the same as the first turn of `advance`'s loop.
+    if (currentStarted_ && current_ < steps_.size()) {
+        const Step& step = steps_[current_];
+        const bool last = current_ + 1 == steps_.size();
+        const float now = t * duration_;
+        if (step.length > 0 && (last || !reached(now, step.boundary, duration_))) {
+            CompositeScope scope(this);
+            step.action->update(last && t == 1.0f ? 1.0f : (now - step.start) / step.length);
+            return;
+        }
+    }
+    advance(t);
+}
+
+// Kept out of `update` so that the common path stays small.
+[[gnu::noinline]] void Sequence::advance(float t) {
     CompositeScope scope(this);
     // Once a callback inside a step interrupted this sequence, this call must
     // not touch the steps or the target again.
@@ -125,7 +143,7 @@ void Sequence::update(float t) {
     while (current_ < steps_.size()) {
         FiniteTimeAction* action = steps_[current_].action;
         const float start = steps_[current_].start;
-        const float length = steps_[current_].end - start;
+        const float length = steps_[current_].length;
         const bool last = current_ + 1 == steps_.size();
         if (!currentStarted_) {
             currentStarted_ = true;
@@ -134,7 +152,7 @@ void Sequence::update(float t) {
         }
         // The last step is left to follow t (an eased t may overshoot and come
         // back); it ends with the sequence's own stop.
-        if (length > 0 && (last || !reached(now, start + length, duration_))) {
+        if (length > 0 && (last || !reached(now, steps_[current_].boundary, duration_))) {
             action->update(last && t == 1.0f ? 1.0f : (now - start) / length);
             return;
         }
@@ -331,9 +349,23 @@ void RepeatForever::startWithTarget(Node* target) {
 
 void RepeatForever::step(float dt) {
     if (!active_ || inner_ == nullptr) return;
+    turnElapsed_ += dt;
+    // Most steps fall inside the running turn: one inner update and nothing
+    // after it, the same as the first turn of `runTurns`'s loop.
+    if (innerStarted_) {
+        const float length = std::max(inner_->getDuration(), 0.0f);
+        if (length > 0 && !reached(turnElapsed_, length, length)) {
+            CompositeScope scope(this);
+            inner_->update(turnElapsed_ / length);
+            return;
+        }
+    }
+    runTurns();
+}
+
+[[gnu::noinline]] void RepeatForever::runTurns() {
     CompositeScope scope(this);
     const unsigned run = run_;
-    turnElapsed_ += dt;
     for (int turn = 0;; ++turn) {
         if (!innerStarted_) {
             innerStarted_ = true;

@@ -71,7 +71,12 @@ private:
         FiniteTimeAction* action;
         float start;
         float end;
+        float length;  // end − start, and start + length, as every update computes them
+        float boundary;
     };
+    // The general walk through the steps, for a step's start or end.
+    void advance(float t);
+
     std::vector<Step> steps_;
     std::size_t current_ = 0;
     bool currentStarted_ = false;
@@ -146,6 +151,9 @@ public:
     FiniteTimeAction* getInnerAction() const { return inner_; }
 
 private:
+    // The general walk through turns, for a turn's start or end.
+    void runTurns();
+
     FiniteTimeAction* inner_ = nullptr;
     float turnElapsed_ = 0;
     bool innerStarted_ = false;

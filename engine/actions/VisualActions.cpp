@@ -9,11 +9,16 @@ namespace stage {
 
 namespace {
 
-// Rounded and kept in range: an eased t beyond [0, 1] may overshoot.
+// Rounded half away from zero and kept in range: an eased t beyond [0, 1] may
+// overshoot. Clamping first lets the rounding be a truncation of value + 0.5,
+// done in double so that the sum is exact (in float, 0.49999997 + 0.5 rounds up
+// to 1); this is lround's result without the library call.
 std::uint8_t lerpByte(std::uint8_t a, std::uint8_t b, float t) {
     if (t == 1.0f) return b;
     const float value = static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t;
-    return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
+    if (!(value > 0.0f)) return 0;  // also NaN
+    if (value >= 255.0f) return 255;
+    return static_cast<std::uint8_t>(static_cast<double>(value) + 0.5);
 }
 
 }  // namespace

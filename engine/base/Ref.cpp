@@ -8,16 +8,13 @@ namespace stage {
 
 Ref::~Ref() = default;
 
-void Ref::retain() {
-    ++references_;
-}
-
-void Ref::release() {
+void Ref::releaseLast() {
     if (references_ == 0) {
         STAGE_LOG_ERROR("Ref", "release of an object that has no reference left");
         return;
     }
-    if (--references_ == 0) delete this;
+    references_ = 0;
+    delete this;
 }
 
 Ref* Ref::autorelease() {

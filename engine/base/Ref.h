@@ -17,9 +17,16 @@ public:
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
 
-    void retain();
+    // Inline: the action pass and the scheduler retain around every step and callback.
+    void retain() { ++references_; }
     // Destroys the object when the last reference goes.
-    void release();
+    void release() {
+        if (references_ > 1) {
+            --references_;
+            return;
+        }
+        releaseLast();
+    }
     // Gives the creator's reference to the current frame's pool.
     Ref* autorelease();
     unsigned referenceCount() const { return references_; }
@@ -28,6 +35,9 @@ protected:
     Ref() = default;
 
 private:
+    // The rare path of `release`: the last reference (or a release too many).
+    void releaseLast();
+
     unsigned references_ = 1;
 };
 

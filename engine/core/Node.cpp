@@ -134,6 +134,12 @@ void Node::detachChild(Node* child, bool cleanup) {
     child->autorelease();
 }
 
+void Node::adoptFinishedTransition() {
+    transitionFinished_ = true;
+    for (Node* child : children_)
+        child->adoptFinishedTransition();
+}
+
 void Node::forgetFinishedTransition() {
     transitionFinished_ = false;
     for (Node* child : children_)
@@ -298,8 +304,11 @@ Color3B Node::getDisplayedColor() const {
 
 void Node::onEnter() {
     running_ = true;
-    for (const RefPtr<Node>& child : snapshotOf(children_))
-        if (child->parent_ == this) child->onEnter();
+    for (const RefPtr<Node>& child : snapshotOf(children_)) {
+        if (child->parent_ != this) continue;
+        child->onEnter();
+        if (transitionFinished_ && child->parent_ == this) child->adoptFinishedTransition();
+    }
     resumeTimersAndActions();
 }
 
@@ -367,6 +376,11 @@ void Node::scheduleUpdate() {
 }
 void Node::unscheduleUpdate() {
     scheduler().unscheduleUpdate(this);
+}
+
+bool Node::isOwnTimerClass(bool matches) const {
+    if (!matches) STAGE_LOG_ERROR("Node", "a timer of another class cannot run on this node; not scheduled");
+    return matches;
 }
 
 void Node::scheduleTimer(TimerFn fn, float interval, unsigned repeat, float delay) {

@@ -175,14 +175,18 @@ public:
     void unscheduleUpdate();
     void update(float /*dt*/) override {}
 
+    // The member function must be one of this node's own class: a method of another
+    // class is refused with a log line (schedule it on its own object, or through the
+    // scheduler with that object as the target).
     template <class T>
     void schedule(void (T::*fn)(float), float interval = 0, unsigned repeat = kRepeatForever,
                   float delay = 0) {
-        scheduleTimer(timerFn(fn), interval, repeat, delay);
+        if (isOwnTimerClass(dynamic_cast<T*>(this) != nullptr))
+            scheduleTimer(timerFn(fn), interval, repeat, delay);
     }
     template <class T>
     void scheduleOnce(void (T::*fn)(float), float delay) {
-        scheduleTimerOnce(timerFn(fn), delay);
+        if (isOwnTimerClass(dynamic_cast<T*>(this) != nullptr)) scheduleTimerOnce(timerFn(fn), delay);
     }
     template <class T>
     void unschedule(void (T::*fn)(float)) {
@@ -192,6 +196,8 @@ public:
     bool isScheduled(void (T::*fn)(float)) const {
         return isTimerScheduled(timerFn(fn));
     }
+    // Logs and returns false when a timer's member function belongs to another class.
+    bool isOwnTimerClass(bool matches) const;
     void scheduleTimer(TimerFn fn, float interval, unsigned repeat = kRepeatForever, float delay = 0);
     void scheduleTimerOnce(TimerFn fn, float delay);
     void unscheduleTimer(TimerFn fn);
@@ -204,6 +210,13 @@ public:
     void pauseTimersAndActions();
     void resumeTimersAndActions();
 
+private:
+    // Declared first, so that they share the object's first cache line with the
+    // reference count: the action pass retains the node and writes these at every step.
+    Vec2 position_;
+    std::uint8_t opacity_ = 255;
+    bool visible_ = true;
+
 protected:
     // Children that the dispatcher and the renderer walk; subclasses keep the order.
     std::vector<Node*> children_;
@@ -215,6 +228,9 @@ private:
     // A node taken off its parent enters its next parent afresh, so a stale flag
     // must not hand its future children an early enter-transition-finished.
     void forgetFinishedTransition();
+    // A node entered by an unfreeze never gets the finish handler, but it stands in a
+    // finished tree: nodes added to it later get enter then finish, like anywhere else.
+    void adoptFinishedTransition();
 
     Node* parent_ = nullptr;
     int tag_ = kNoTag;
@@ -224,15 +240,12 @@ private:
     int userInt_ = 0;
     std::string name_;
 
-    Vec2 position_;
     Vec2 anchor_;
     Size contentSize_;
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
     bool ignoreAnchorForPosition_ = false;
 
-    bool visible_ = true;
-    std::uint8_t opacity_ = 255;
     Color3B color_;
     bool cascadeOpacity_ = false;
     bool cascadeColor_ = false;

@@ -34,12 +34,13 @@ struct Scheduler::UpdateEntry {
 struct Scheduler::TargetTimers {
     Ref* target = nullptr;
     bool paused = false;
-    // unique_ptr keeps each timer in place while callbacks append to the list.
-    std::vector<std::unique_ptr<Timer>> timers;
+    // By value, for a walk without indirections: callbacks may append to the
+    // list, so no reference to a timer is kept across a callback.
+    std::vector<Timer> timers;
 
-    Timer* find(TimerFn fn) const {
-        for (const auto& t : timers)
-            if (!t->dead && t->fn == fn) return t.get();
+    Timer* find(TimerFn fn) {
+        for (Timer& t : timers)
+            if (!t.dead && t.fn == fn) return &t;
         return nullptr;
     }
 };
@@ -76,14 +77,14 @@ void Scheduler::schedule(Ref* target, TimerFn fn, float interval, unsigned repea
         existing->interval = std::max(0.0f, interval);
         return;
     }
-    auto timer = std::make_unique<Timer>();
-    timer->fn = fn;
-    timer->interval = std::max(0.0f, interval);
-    timer->repeat = repeat;
-    timer->delay = std::max(0.0f, delay);
-    timer->waitingForDelay = delay > 0;
-    timer->addedFrame = frame_;
-    entry.timers.push_back(std::move(timer));
+    Timer timer;
+    timer.fn = fn;
+    timer.interval = std::max(0.0f, interval);
+    timer.repeat = repeat;
+    timer.delay = std::max(0.0f, delay);
+    timer.waitingForDelay = delay > 0;
+    timer.addedFrame = frame_;
+    entry.timers.push_back(timer);
 }
 
 void Scheduler::scheduleOnce(Ref* target, TimerFn fn, float delay, bool paused) {
@@ -132,8 +133,9 @@ void Scheduler::unscheduleAllForTarget(Ref* target) {
     unscheduleUpdate(target);
     auto it = targetIndex_.find(target);
     if (it == targetIndex_.end()) return;
-    for (auto& timer : it->second->timers)
-        timer->dead = true;
+    for (Timer& timer : it->second->timers)
+        timer.dead = true;
+    needsPrune_ = true;
     // A timer scheduled again later registers the target anew, at the end of the order.
     targetIndex_.erase(it);
     if (iterating_ == 0) pruneDeadEntries();
@@ -195,23 +197,25 @@ void Scheduler::runTimers(float gameDt) {
         for (std::size_t j = 0; j < entry->timers.size(); ++j) {
             // A callback may pause its own target: the rest of its timers wait.
             if (entry->paused) break;
-            Timer* timer = entry->timers[j].get();
-            if (timer->dead || timer->addedFrame == frame_) continue;
-            timer->elapsed += gameDt;
-            double due = timer->waitingForDelay ? timer->delay : timer->interval;
-            if (timer->elapsed + kTimeSlack < due) continue;
+            Timer& timer = entry->timers[j];
+            if (timer.dead || timer.addedFrame == frame_) continue;
+            timer.elapsed += gameDt;
+            double due = timer.waitingForDelay ? timer.delay : timer.interval;
+            if (timer.elapsed + kTimeSlack < due) continue;
 
-            float dt = static_cast<float>(timer->elapsed);
-            timer->elapsed = 0;
-            timer->waitingForDelay = false;
-            ++timer->fired;
+            float dt = static_cast<float>(timer.elapsed);
+            timer.elapsed = 0;
+            timer.waitingForDelay = false;
+            ++timer.fired;
             // Marked before the call, so the callback may schedule the same function afresh.
-            if (timer->repeat != kRepeatForever && timer->fired > timer->repeat) {
-                timer->dead = true;
+            if (timer.repeat != kRepeatForever && timer.fired > timer.repeat) {
+                timer.dead = true;
                 needsPrune_ = true;
             }
+            // The callback may append to this target's timers: `timer` is not used after it.
+            const TimerFn fn = timer.fn;
             RefPtr<Ref> keepAlive(entry->target);
-            (entry->target->*(timer->fn))(dt);
+            (entry->target->*fn)(dt);
         }
     }
 }
@@ -221,7 +225,7 @@ void Scheduler::pruneDeadEntries() {
     needsPrune_ = false;
     std::erase_if(updates_, [](const auto& u) { return u->dead; });
     for (auto& entry : targets_)
-        std::erase_if(entry->timers, [](const auto& t) { return t->dead; });
+        std::erase_if(entry->timers, [](const Timer& t) { return t.dead; });
     std::erase_if(targets_, [this](const auto& entry) {
         if (!entry->timers.empty()) return false;
         auto it = targetIndex_.find(entry->target);
@@ -234,8 +238,8 @@ void Scheduler::clear() {
     for (auto& entry : updates_)
         entry->dead = true;
     for (auto& entry : targets_)
-        for (auto& timer : entry->timers)
-            timer->dead = true;
+        for (Timer& timer : entry->timers)
+            timer.dead = true;
     targetIndex_.clear();
     updateIndex_.clear();
     pausedTargets_.clear();

@@ -127,7 +127,8 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     const std::string key = listKey(plist);
     if (lists_.erase(key) == 0) return;
     for (auto it = frames_.begin(); it != frames_.end();) {
-        if (it->second.list == key)
+        std::erase_if(it->second, [&](const Entry& entry) { return entry.list == key; });
+        if (it->second.empty())
             it = frames_.erase(it);
         else
             ++it;
@@ -145,7 +146,10 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
 void SpriteFrameCache::addFrame(SpriteFrame* frame, const std::string& name, const std::string& list) {
     // A frame made by hand keeps a name it was given; a sheet's frames take theirs from the list.
     if (frame->getName().empty() || !list.empty()) frame->setName(name);
-    frames_[name] = Entry{RefPtr<SpriteFrame>(frame), list};
+    std::vector<Entry>& entries = frames_[name];
+    // A list (or the hand) that gives a name again replaces its own earlier frame.
+    std::erase_if(entries, [&](const Entry& entry) { return entry.list == list; });
+    entries.push_back(Entry{RefPtr<SpriteFrame>(frame), list});
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
@@ -165,7 +169,7 @@ SpriteFrame* SpriteFrameCache::spriteFrameByName(const char* name) const {
 SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const {
     if (name.empty()) return nullptr;
     auto it = frames_.find(name);
-    return it == frames_.end() ? nullptr : it->second.frame.get();
+    return it == frames_.end() || it->second.empty() ? nullptr : it->second.back().frame.get();
 }
 
 }  // namespace stage

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/media/SpriteFrame.h"
@@ -60,7 +61,9 @@ private:
     bool addFramesOfList(const std::string& plist, const PlistValue& root, Texture2D* texture);
     void addFrame(SpriteFrame* frame, const std::string& name, const std::string& list);
 
-    std::unordered_map<std::string, Entry> frames_;
+    // Every frame a name was given, the latest last: a name that two loaded lists
+    // share keeps the earlier list's frame when the later list is removed.
+    std::unordered_map<std::string, std::vector<Entry>> frames_;
     std::set<std::string> lists_;
 };
 

@@ -180,10 +180,11 @@ TEST_F(AnimatePacker3Test, MalformedPacksAreSkippedWithALogLine) {
          "an animation has no name"},
         {"an animation without a delay",
          "<pack><l><p>sheet.plist</p></l><animations>"
-         "<animation><name>spin</name><delay>fast</delay><spriteFrame>a1.png</spriteFrame></animation>"
+         "<animation><name>spin</name><spriteFrame>a1.png</spriteFrame></animation>"
+         "<animation><name>flash</name><delay/><spriteFrame>a1.png</spriteFrame></animation>"
          "</animations></pack>",
-         {{"spin", 0}},
-         "animation 'spin' has no delay"},
+         {{"spin", 0}, {"flash", 0}},
+         "animation 'flash' has no delay"},
         {"a frame no sheet brought",
          "<pack><l><p>sheet.plist</p></l><animations>"
          "<animation><name>spin</name><delay>0.1</delay><spriteFrame>a1.png</spriteFrame>"
@@ -214,6 +215,32 @@ TEST_F(AnimatePacker3Test, MalformedPacksAreSkippedWithALogLine) {
         for (const auto& [name, count] : c.frames)
             EXPECT_EQ(frameCount(name), count) << name;
         EXPECT_TRUE(logged(c.logFragment));
+    }
+}
+
+// The delay is read as atof reads it: the leading number, 0 when there is none.
+TEST_F(AnimatePacker3Test, TheDelayTextIsReadAsItsLeadingNumber) {
+    struct Case {
+        const char* delay;
+        float expected;
+    };
+    const Case cases[] = {{"0.05", 0.05f}, {" 0.1", 0.1f}, {"0.2s", 0.2f}, {"fast", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.delay);
+        resetCaches();
+        clearLog();
+        FileUtils::get().addVirtualFile("packs/sheet.plist", sheetList({"a1.png", "a2.png"}));
+        load("packs/delay.xml",
+             std::string("<pack><l><p>sheet.plist</p></l><animations><animation>"
+                         "<name>spin</name><delay>") +
+                 c.delay +
+                 "</delay><spriteFrame>a1.png</spriteFrame><spriteFrame>a2.png</spriteFrame>"
+                 "</animation></animations></pack>");
+        stage::Animation* animation = AnimationCache::get().animationByName("spin");
+        ASSERT_NE(animation, nullptr);
+        EXPECT_FLOAT_EQ(animation->getDelayPerUnit(), c.expected);
+        EXPECT_EQ(animation->getFrameCount(), 2u);
+        EXPECT_EQ(logged("has delay 'fast', read as 0"), c.expected == 0);
     }
 }
 

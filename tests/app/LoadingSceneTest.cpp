@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "AppScenesFixture.h"
 #include "engine/media/LabelTTF.h"
@@ -32,9 +33,10 @@ struct FirstRunValue {
     int value;
 };
 
-// Every entry of the first-run list, with the fixed clock of the fixture.
+// Every entry of the first-run list in the order written, with the fixed clock
+// of the fixture. The written-flag goes last, so a first start cut short leaves
+// it unwritten.
 const FirstRunValue kFirstRunValues[] = {
-    {SAVE_DEFAULTS_WRITTEN, 1},
     {SAVE_HERO_INDEX, 0},
     {SAVE_FIGHT_PET, -1},
     {SAVE_PET1_ATTACK, 100},
@@ -80,6 +82,7 @@ const FirstRunValue kFirstRunValues[] = {
     {SAVE_ATTACK_NORMAL_UNLOCKED, 1},
     {SAVE_MUSIC_VOLUME, 100},
     {SAVE_EFFECT_VOLUME, 100},
+    {SAVE_DEFAULTS_WRITTEN, 1},
 };
 
 bool inStore(int id) {
@@ -148,15 +151,35 @@ TEST_F(LoadingSceneTest, BuildsTipRunnerAndLoadingLabel) {
     EXPECT_EQ(tip->getString(), "Tap the left side to jump and the right side to attack.");
 }
 
-TEST_F(LoadingSceneTest, RequestsSixteenExportsAtStepTwentyFive) {
+TEST_F(LoadingSceneTest, LoadsAPackEveryFiveFramesThenRequestsSixteenExports) {
+    // One animation of each pack, in the order the packs are loaded.
+    const char* const packAnimations[] = {"attack_bomb1", "fly_effect", "arrow_bullet", "earth_light",
+                                          "coin_spin"};
     scenes()->runSceneWithId(SCENE_LOADING, false);
-    // 0.1 s of game clock, then steps 0 to 24 take 25 frames.
-    advance(0.1f / 1.05f + 24 * kFrame);
-    EXPECT_EQ(ArmatureDataManager::get().getRequestCount(), 0);
-    advance(3 * kFrame);
+    std::vector<int> loadedAt(std::size(packAnimations), -1);
+    int requestedAt = -1;
+    for (int frame = 0; frame < 100; ++frame) {
+        stepFrames(1);
+        for (std::size_t k = 0; k < std::size(packAnimations); ++k)
+            if (loadedAt[k] < 0 && stage::AnimationCache::get().animationByName(packAnimations[k]) != nullptr)
+                loadedAt[k] = frame;
+        if (requestedAt < 0 && ArmatureDataManager::get().getRequestCount() > 0) requestedAt = frame;
+    }
+
+    // The step loader starts 0.1 s of game clock after the scene (7 frames at 1.05).
+    ASSERT_GE(loadedAt[0], 6);
+    EXPECT_LE(loadedAt[0], 8);
+    for (std::size_t k = 1; k < std::size(packAnimations); ++k)
+        EXPECT_EQ(loadedAt[k], loadedAt[k - 1] + 5) << packAnimations[k];
+    EXPECT_EQ(requestedAt, loadedAt[0] + 25);
     EXPECT_EQ(ArmatureDataManager::get().getRequestCount(), 16);
-    advance(1.0f);
-    EXPECT_EQ(ArmatureDataManager::get().getRequestCount(), 16);
+    ArmatureDataManager::get().waitForLoader();
+    stepFrames(1);
+    for (const char* name : {"boss1", "boss", "monster1", "monster2", "monster3", "pet1", "pet2", "cw1",
+                             "cw2", "cw3", "zadan", "CJ", "monster4", "monster5"})
+        EXPECT_TRUE(
+            ArmatureDataManager::get().isArmatureFileLoaded(std::string("armature/") + name + ".ExportJson"))
+            << name;
 }
 
 TEST_F(LoadingSceneTest, WaitsForEveryBackgroundRequestBeforeItEnds) {
@@ -248,43 +271,53 @@ TEST_F(LoadingSceneTest, LaterStartRewritesNothingAndUsesTheSavedVolumes) {
     EXPECT_FLOAT_EQ(AudioEngine::get().getEffectsVolume(), 0.0f);
 }
 
-// A first start whose store cannot be written past a few values (a full disk)
-// must not leave the written-flag behind, or the next start would never write
-// the rest of the list.
+// A first start whose store cannot be written past some of the values (a full
+// disk) leaves what was written in order, and never the written-flag, so the
+// next start writes the whole list again.
 TEST_F(LoadingSceneTest, FirstStartCutShortWritesTheWholeListNextTime) {
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(::testing::TempDir()) / ("loading-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
     const std::string file = (folder / "progress.kv").string();
-    KeyValueStore::get().openFile(file);
-    KXGameSave::resetForTests();
 
-    rlimit normal{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &normal), 0);
-    rlimit small = normal;
-    small.rlim_cur = 120;  // room for the first few entries only
-    auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool reachedLobby = loadToLobby();
-    ::setrlimit(RLIMIT_FSIZE, &normal);
-    ::signal(SIGXFSZ, previousHandler);
+    // Room for the first few, about half and nearly all of the entries.
+    for (rlim_t limit : {120, 400, 760}) {
+        SCOPED_TRACE(testing::Message() << "file size limit " << limit);
+        clearLog();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        KeyValueStore::get().openFile(file);
+        KXGameSave::resetForTests();
 
-    ASSERT_TRUE(reachedLobby);
-    EXPECT_TRUE(logged("store not saved"));
-    // What the next start finds on disk.
-    KeyValueStore::get().openFile(file);
-    KXGameSave::resetForTests();
-    EXPECT_TRUE(inStore(SAVE_HERO_INDEX));
-    EXPECT_FALSE(inStore(SAVE_EFFECT_VOLUME));
-    EXPECT_EQ(stored(SAVE_DEFAULTS_WRITTEN), 0);
+        rlimit normal{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &normal), 0);
+        rlimit small = normal;
+        small.rlim_cur = limit;
+        auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool reachedLobby = loadToLobby();
+        ::setrlimit(RLIMIT_FSIZE, &normal);
+        ::signal(SIGXFSZ, previousHandler);
 
-    scenes()->runSceneWithId(SCENE_SPLASH, false);
-    ASSERT_TRUE(loadToLobby());
-    KeyValueStore::get().openFile(file);
-    KXGameSave::resetForTests();
-    for (const FirstRunValue& entry : kFirstRunValues)
-        EXPECT_EQ(stored(entry.id), entry.value) << entry.id;
+        ASSERT_TRUE(reachedLobby);
+        EXPECT_TRUE(logged("store not saved"));
+        // What the next start finds on disk: the beginning of the list, in order.
+        KeyValueStore::get().openFile(file);
+        KXGameSave::resetForTests();
+        std::size_t written = 0;
+        while (written < std::size(kFirstRunValues) && inStore(kFirstRunValues[written].id))
+            ++written;
+        EXPECT_GT(written, 0u);
+        for (std::size_t k = written; k < std::size(kFirstRunValues); ++k)
+            EXPECT_FALSE(inStore(kFirstRunValues[k].id)) << "save id " << kFirstRunValues[k].id;
+        EXPECT_EQ(stored(SAVE_DEFAULTS_WRITTEN), 0);
+
+        scenes()->runSceneWithId(SCENE_SPLASH, false);
+        ASSERT_TRUE(loadToLobby());
+        KeyValueStore::get().openFile(file);
+        KXGameSave::resetForTests();
+        for (const FirstRunValue& entry : kFirstRunValues)
+            EXPECT_EQ(stored(entry.id), entry.value) << entry.id;
+    }
     fs::remove_all(folder);
 }
 

@@ -99,11 +99,17 @@ TEST_F(ZQEncircleActionTest, AFocusAtTheEndOfTheAxisMovesAlongALineInFront) {
 }
 
 TEST_F(ZQEncircleActionTest, AFocusBeyondTheAxisIsLoggedAndGivesAFlatOrbit) {
-    ZQEncircleAction* orbit = ZQEncircleAction::create(1, ellipse(150), kBehind, kFront);
-    orbit->startWithTarget(ornament);
-    orbit->update(0.25f);
-    EXPECT_EQ(ornament->getPositionY(), 240);
-    EXPECT_TRUE(logged("focus distance 150 exceeds the half axis 100"));
+    // The height is sqrt(a² − c²), so the sign of c does not matter.
+    for (const float focus : {150.0f, -150.0f}) {
+        SCOPED_TRACE(focus);
+        clearLog();
+        ZQEncircleAction* orbit = ZQEncircleAction::create(1, ellipse(focus), kBehind, kFront);
+        orbit->startWithTarget(ornament);
+        orbit->update(0.25f);
+        EXPECT_EQ(ornament->getPositionY(), 240);
+        EXPECT_NEAR(ornament->getPositionX(), 400, 0.3f);
+        EXPECT_TRUE(logged("exceeds the half axis 100"));
+    }
 }
 
 TEST_F(ZQEncircleActionTest, RepeatedForeverEachTurnStartsAgainAtTheLeftEnd) {

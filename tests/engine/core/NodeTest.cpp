@@ -100,6 +100,11 @@ TEST_F(NodeTest, BaseLeaveHandlerFreezesAndBaseEnterHandlerUnfreezesWithoutRerun
     log.clear();
     layer->addChild(Probe::make("after", &log));
     EXPECT_EQ(log, (EventLog{"after.enter", "after.etdf"}));
+
+    // Also below a node that was added during the freeze.
+    log.clear();
+    late->addChild(Probe::make("grand", &log));
+    EXPECT_EQ(log, (EventLog{"grand.enter", "grand.etdf"}));
 }
 
 TEST_F(NodeTest, UnfreezeLiftsAnExplicitPause) {
@@ -280,6 +285,28 @@ TEST_F(NodeTest, OpacityAndColourReachChildrenOnlyWhenCascading) {
     child->setOpacity(128);
     EXPECT_EQ(child->getDisplayedOpacity(), 64);
     EXPECT_EQ(child->getDisplayedColor(), (Color3B{255, 0, 0}));
+}
+
+class Hud : public Node {
+public:
+    static Hud* create() { return createObject<Hud>(); }
+    void showButton(float) { ++shown; }
+    int shown = 0;
+};
+
+TEST_F(NodeTest, ATimerOfAnotherClassIsRefusedInsteadOfRunningOnTheWrongObject) {
+    Hud* hud = Hud::create();
+    Node* control = Node::create();
+    scene->addChild(hud);
+    scene->addChild(control);
+
+    control->scheduleOnce(&Hud::showButton, 0.1f);  // a slip: the HUD's method on the control layer
+    EXPECT_FALSE(control->isScheduled(&Hud::showButton));
+    EXPECT_TRUE(logged("another class"));
+
+    hud->scheduleOnce(&Hud::showButton, 0.1f);
+    stepFrames(10);
+    EXPECT_EQ(hud->shown, 1);
 }
 
 }  // namespace

@@ -112,6 +112,24 @@ TEST_F(SpriteFrameCacheTest, AFrameTakenOverByALaterListOrByHandStaysWhenTheFirs
     EXPECT_EQ(SpriteFrameCache::get().spriteFrameByName("coin_1.png")->getOriginalSize(), Size(10, 10));
 }
 
+TEST_F(SpriteFrameCacheTest, ANameTwoListsShareComesBackToTheEarlierListWhenTheLaterGoes) {
+    // A popup's sheet that repeats a picture of the screen below it: closing the
+    // popup must not take the picture away from the screen.
+    addTwoSheets();
+    addFile("effect/more.plist",
+            testing::sheetList({{"coin_1.png", "{{0,0},{10,10}}", "{0,0}", "{10,10}"}}, "coin.png"));
+    ASSERT_TRUE(SpriteFrameCache::get().addSpriteFramesWithFile("effect/coin.plist"));
+    ASSERT_TRUE(SpriteFrameCache::get().addSpriteFramesWithFile("effect/more.plist"));
+    ASSERT_EQ(SpriteFrameCache::get().spriteFrameByName("coin_1.png")->getOriginalSize(), Size(10, 10));
+
+    SpriteFrameCache::get().removeSpriteFramesFromFile("effect/more.plist");
+
+    ASSERT_NE(SpriteFrameCache::get().spriteFrameByName("coin_1.png"), nullptr);
+    EXPECT_EQ(SpriteFrameCache::get().spriteFrameByName("coin_1.png")->getOriginalSize(), Size(32, 32));
+    SpriteFrameCache::get().removeSpriteFramesFromFile("effect/coin.plist");
+    EXPECT_EQ(SpriteFrameCache::get().spriteFrameByName("coin_1.png"), nullptr);
+}
+
 TEST_F(SpriteFrameCacheTest, MissingPictureKeepsTheFramesWithTheirSizes) {
     addFile("lost/sheet.plist",
             testing::sheetList({{"ghost.png", "{{0,0},{20,10}}", "{0,0}", "{24,12}"}}, "sheet.png"));
