@@ -28,6 +28,31 @@ bool interrupted(unsigned run, unsigned currentRun) {
     return run != currentRun || CompositeScope::outermostStopRequested();
 }
 
+enum class ChildState { Running, Ended, Interrupted };
+
+// Takes one child of a composite through its life at this update: starts it when
+// it has not started, updates it with `progress` while `running`, else ends it
+// (update(1), then stop). Any of these calls may run callbacks that start or stop
+// the composite itself; the composite must then return without touching anything.
+template <class WasInterrupted>
+ChildState driveChild(FiniteTimeAction* child, bool& started, Node* target, bool running, float progress,
+                      WasInterrupted wasInterrupted) {
+    if (!started) {
+        started = true;
+        child->startWithTarget(target);
+        if (wasInterrupted()) return ChildState::Interrupted;
+    }
+    if (running) {
+        child->update(progress);
+        return wasInterrupted() ? ChildState::Interrupted : ChildState::Running;
+    }
+    child->update(1);
+    if (wasInterrupted()) return ChildState::Interrupted;
+    started = false;
+    child->stop();
+    return wasInterrupted() ? ChildState::Interrupted : ChildState::Ended;
+}
+
 std::vector<FiniteTimeAction*> retainedWithoutNulls(const std::vector<FiniteTimeAction*>& actions,
                                                     const char* kind) {
     std::vector<FiniteTimeAction*> kept;
@@ -141,26 +166,15 @@ void Sequence::update(float t) {
     const unsigned run = run_;
     const float now = t * duration_;
     while (current_ < steps_.size()) {
-        FiniteTimeAction* action = steps_[current_].action;
-        const float start = steps_[current_].start;
-        const float length = steps_[current_].length;
-        const bool last = current_ + 1 == steps_.size();
-        if (!currentStarted_) {
-            currentStarted_ = true;
-            action->startWithTarget(target_);
-            if (interrupted(run, run_)) return;
-        }
+        const Step& step = steps_[current_];
         // The last step is left to follow t (an eased t may overshoot and come
         // back); it ends with the sequence's own stop.
-        if (length > 0 && (last || !reached(now, steps_[current_].boundary, duration_))) {
-            action->update(last && t == 1.0f ? 1.0f : (now - start) / length);
+        const bool last = current_ + 1 == steps_.size();
+        const bool running = step.length > 0 && (last || !reached(now, step.boundary, duration_));
+        const float progress = !running ? 1.0f : last && t == 1.0f ? 1.0f : (now - step.start) / step.length;
+        if (driveChild(step.action, currentStarted_, target_, running, progress,
+                       [&] { return interrupted(run, run_); }) != ChildState::Ended)
             return;
-        }
-        action->update(1);
-        if (interrupted(run, run_)) return;
-        currentStarted_ = false;
-        action->stop();
-        if (interrupted(run, run_)) return;
         ++current_;
     }
 }
@@ -213,25 +227,15 @@ void Spawn::update(float t) {
     const float now = t * duration_;
     for (Part& part : parts_) {
         if (part.finished) continue;
-        FiniteTimeAction* action = part.action;
-        if (!part.started) {
-            part.started = true;
-            action->startWithTarget(target_);
-            if (interrupted(run, run_)) return;
-        }
-        const float length = action->getDuration();
+        const float length = part.action->getDuration();
         // The longest parts follow t itself; shorter ones end when their time is up.
         const bool longest = length >= duration_;
-        if (length > 0 && (longest || !reached(now, length, duration_))) {
-            action->update(longest ? t : now / length);
-            if (interrupted(run, run_)) return;
-            continue;
-        }
-        action->update(1);
-        if (interrupted(run, run_)) return;
-        part.finished = true;
-        action->stop();
-        if (interrupted(run, run_)) return;
+        const bool running = length > 0 && (longest || !reached(now, length, duration_));
+        const float progress = !running ? 1.0f : longest ? t : now / length;
+        const ChildState state = driveChild(part.action, part.started, target_, running, progress,
+                                            [&] { return interrupted(run, run_); });
+        if (state == ChildState::Interrupted) return;
+        if (state == ChildState::Ended) part.finished = true;
     }
 }
 
@@ -285,22 +289,13 @@ void Repeat::update(float t) {
     const float now = t * duration_;
     const float length = std::max(inner_->getDuration(), 0.0f);
     while (turn_ < times_) {
-        if (!innerStarted_) {
-            innerStarted_ = true;
-            inner_->startWithTarget(target_);
-            if (interrupted(run, run_)) return;
-        }
         const bool last = turn_ + 1 == times_;
         const float turnStart = length * static_cast<float>(turn_);
-        if (length > 0 && (last || !reached(now, turnStart + length, duration_))) {
-            inner_->update(last && t == 1.0f ? 1.0f : (now - turnStart) / length);
+        const bool running = length > 0 && (last || !reached(now, turnStart + length, duration_));
+        const float progress = !running ? 1.0f : last && t == 1.0f ? 1.0f : (now - turnStart) / length;
+        if (driveChild(inner_, innerStarted_, target_, running, progress,
+                       [&] { return interrupted(run, run_); }) != ChildState::Ended)
             return;
-        }
-        inner_->update(1);
-        if (interrupted(run, run_)) return;
-        innerStarted_ = false;
-        inner_->stop();
-        if (interrupted(run, run_)) return;
         ++turn_;
     }
 }
@@ -367,21 +362,12 @@ void RepeatForever::step(float dt) {
     CompositeScope scope(this);
     const unsigned run = run_;
     for (int turn = 0;; ++turn) {
-        if (!innerStarted_) {
-            innerStarted_ = true;
-            inner_->startWithTarget(target_);
-            if (interrupted(run, run_)) return;
-        }
         const float length = std::max(inner_->getDuration(), 0.0f);
-        if (length > 0 && !reached(turnElapsed_, length, length)) {
-            inner_->update(turnElapsed_ / length);
+        const bool running = length > 0 && !reached(turnElapsed_, length, length);
+        const float progress = running ? turnElapsed_ / length : 1.0f;
+        if (driveChild(inner_, innerStarted_, target_, running, progress,
+                       [&] { return interrupted(run, run_); }) != ChildState::Ended)
             return;
-        }
-        inner_->update(1);
-        if (interrupted(run, run_)) return;
-        innerStarted_ = false;
-        inner_->stop();
-        if (interrupted(run, run_)) return;
         turnElapsed_ = std::max(turnElapsed_ - length, 0.0f);
         // A zero-duration action gets one turn per step (else this loop would
         // never end); the next turn starts at the next step.
