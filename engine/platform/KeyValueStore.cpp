@@ -57,9 +57,10 @@ void appendHexEscape(std::string& out, unsigned char c) {
     out += kDigits[c & 0xF];
 }
 
-// Everything that could break a line, the separator, or a reader's terminal is escaped;
+// Everything that could break a line, the separator (in keys; a value runs to the
+// end of its line, so its '=' stay as they are), or a reader's terminal is escaped;
 // readable UTF-8 text stays as it is.
-std::string escaped(std::string_view text) {
+std::string escaped(std::string_view text, bool isKey) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
@@ -80,7 +81,7 @@ std::string escaped(std::string_view text) {
                 out += "\\\\";
                 break;
             case '=':
-                out += "\\=";
+                out += isKey ? "\\=" : "=";
                 break;
             case '\n':
                 out += "\\n";
@@ -214,9 +215,9 @@ ParsedStore parseStore(std::string_view text) {
 std::string serializeStore(const std::map<std::string, std::string>& entries) {
     std::string text;
     for (const auto& [key, value] : entries) {
-        text += escaped(key);
+        text += escaped(key, true);
         text += '=';
-        text += escaped(value);
+        text += escaped(value, false);
         text += '\n';
     }
     return text;

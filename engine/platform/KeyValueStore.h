@@ -2,8 +2,9 @@
 // The persistent key-value store that holds the player's progress between runs.
 //
 // The file is text a person can read: one `key=value` line per entry, sorted by
-// key, with backslash escapes (\\ \= \n \r \t \xHH) for the separator, line
-// breaks, control bytes and bytes that are not UTF-8. `flush` replaces the file
+// key, with backslash escapes (\\ \n \r \t \xHH) for line breaks, control bytes
+// and bytes that are not UTF-8, and \= for a separator inside a key (a value runs
+// to the end of its line, so a Base64 value reads as it is). `flush` replaces the file
 // atomically (temporary file, fsync, rename), so a crash leaves the old or the
 // new file. A damaged file keeps its well-formed lines, the rest is logged, and
 // the original is kept as "<file>.damaged" before anything overwrites it.

@@ -274,11 +274,11 @@ TEST_F(KXGameSaveFileTest, EachStoredWriteIsFlushedAtOnce) {
     const std::string path = (folder_ / "store.txt").string();
     store().openFile(path);
     save()->updateValue(SAVE_GOLD, 1000, true);
-    EXPECT_NE(fileText(path).find("kxvirizar7=MTAwMA\\=\\=\n"), std::string::npos) << fileText(path);
+    EXPECT_NE(fileText(path).find("kxvirizar7=MTAwMA==\n"), std::string::npos) << fileText(path);
     save()->updateValue(SAVE_GL_STONE, 3, false);
     EXPECT_EQ(fileText(path).find("kxvirizar8"), std::string::npos) << "save false writes nothing";
     save()->setHeartMax(true);
-    EXPECT_NE(fileText(path).find("kxvirizar6=MQ\\=\\=\n"), std::string::npos);
+    EXPECT_NE(fileText(path).find("kxvirizar6=MQ==\n"), std::string::npos);
 
     store().openFile(path);  // what the next start reads
     EXPECT_EQ(restart()->getDataById(SAVE_GOLD, false), 1000);

@@ -80,7 +80,7 @@ TEST_F(KeyValueStoreTest, TheFileIsReadableTextWithOneLinePerEntry) {
 
     const std::string text = folder.read("save/store.txt");
     EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')), awkwardEntries().size());
-    EXPECT_NE(text.find("\nkxvirizar7=MTAwMA\\=\\=\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nkxvirizar7=MTAwMA==\n"), std::string::npos) << text;
     EXPECT_NE(text.find("playerName=小明 the runner\n"), std::string::npos) << text;
     EXPECT_NE(text.find("multi\\nline\\r\\n=tab\\there\\nnext\n"), std::string::npos) << text;
     EXPECT_NE(text.find("nul\\x00key="), std::string::npos) << text;
