@@ -455,11 +455,17 @@ def parse_armature(assets, header, entries):
     assets.armatures[armature.path] = armature
 
 
-def parse_texts(assets, header, entries):
+def claimed_path(assets, header):
+    """The single PATH of a 'KIND PATH' block header, claimed for this block."""
     if len(header.tokens) != 2:
-        header.fail("texts PATH")
+        header.fail("%s PATH" % header.tokens[0])
     path = header.tokens[1]
     assets.claim(header, path)
+    return path
+
+
+def parse_texts(assets, header, entries):
+    path = claimed_path(assets, header)
     table = {}
     for line in entries:
         key, sep, text = line.raw.partition("=")
@@ -473,10 +479,7 @@ def parse_texts(assets, header, entries):
 
 
 def parse_layout(assets, header, entries):
-    if len(header.tokens) != 2:
-        header.fail("layout PATH")
-    path = header.tokens[1]
-    assets.claim(header, path)
+    path = claimed_path(assets, header)
     elements = []
     for line in entries:
         words, options = line.split()
@@ -494,10 +497,7 @@ GLYPH_CELLS = {".": 0, "#": 1, "+": 2}
 
 
 def parse_glyphs(assets, header, entries):
-    if len(header.tokens) != 2:
-        header.fail("glyphs PATH")
-    path = header.tokens[1]
-    assets.claim(header, path)
+    path = claimed_path(assets, header)
     glyphs = {}
     for line in entries:
         if len(line.tokens) != 1 + GLYPH_ROWS:
