@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/actions/Actions.h"
-#include "engine/core/Director.h"
-#include "engine/core/Node.h"
-#include "engine/core/Scene.h"
+#include "stage/actions/Actions.h"
+#include "stage/core/Director.h"
+#include "stage/core/Node.h"
+#include "stage/core/Scene.h"
 
 namespace {
 

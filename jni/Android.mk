@@ -17,14 +17,14 @@ LOCAL_MODULE := runner
 # Every .cpp of the engine and the game, so a new file needs no edit here.
 # DesktopJava.cpp starts an in-process VM, which only the desktop does.
 runner_sources = $(shell find $(RUNNER_ROOT)/$(1) -name '*.cpp' | sort)
-runner_desktop_only := $(RUNNER_ROOT)/engine/java/DesktopJava.cpp
+runner_desktop_only := $(RUNNER_ROOT)/engine/stage/java/DesktopJava.cpp
 LOCAL_SRC_FILES := \
     $(patsubst $(LOCAL_PATH)/%,%,$(filter-out $(runner_desktop_only),$(call runner_sources,engine))) \
     $(patsubst $(LOCAL_PATH)/%,%,$(call runner_sources,Classes)) \
     main.cpp \
     NativeLifecycle.cpp
 
-LOCAL_C_INCLUDES := $(RUNNER_ROOT) $(RUNNER_ROOT)/Classes $(RAPIDJSON_INCLUDE)
+LOCAL_C_INCLUDES := $(RUNNER_ROOT)/engine $(RUNNER_ROOT)/Classes $(RAPIDJSON_INCLUDE)
 LOCAL_CFLAGS := -DRUNNER_HAVE_JNI=1 -Wall -Wextra -Wpedantic
 LOCAL_CPPFLAGS := -std=c++20 -fexceptions -frtti
 LOCAL_LDLIBS := -llog -lz -landroid

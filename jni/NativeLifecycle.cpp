@@ -13,11 +13,11 @@
 
 #include <memory>
 
-#include "engine/audio/AudioEngine.h"
-#include "engine/core/Application.h"
-#include "engine/core/Director.h"
-#include "engine/input/TouchDispatcher.h"
-#include "engine/java/GameEntry.h"
+#include "stage/audio/AudioEngine.h"
+#include "stage/core/Application.h"
+#include "stage/core/Director.h"
+#include "stage/core/TouchDispatcher.h"
+#include "stage/java/GameEntry.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "engine/base/Log.h"
-#include "engine/java/GameEntry.h"
-#include "engine/java/JniBridge.h"
+#include "stage/base/Log.h"
+#include "stage/java/GameEntry.h"
+#include "stage/java/JniBridge.h"
 
 #if defined(__ANDROID__)
 #include <android/log.h>

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <optional>
 
-#include "engine/base/Log.h"
-#include "engine/media/Animate.h"
-#include "engine/media/Animation.h"
-#include "engine/media/AnimationCache.h"
-#include "engine/media/SpriteFrameCache.h"
-#include "engine/platform/FileUtils.h"
+#include "stage/base/Log.h"
+#include "stage/media/Animate.h"
+#include "stage/media/Animation.h"
+#include "stage/media/AnimationCache.h"
+#include "stage/media/SpriteFrameCache.h"
+#include "stage/platform/FileUtils.h"
 
 namespace {
 

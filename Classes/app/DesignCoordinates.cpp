@@ -1,8 +1,8 @@
 #include "app/DesignCoordinates.h"
 
-#include "engine/base/Log.h"
-#include "engine/core/Director.h"
-#include "engine/core/Node.h"
+#include "stage/base/Log.h"
+#include "stage/core/Director.h"
+#include "stage/core/Node.h"
 
 stage::Vec2 psPosToWorld(stage::Vec2 point) {
     return stage::Vec2(point.x, stage::Director::get().getWinSize().height - point.y);

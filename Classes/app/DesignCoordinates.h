@@ -2,7 +2,7 @@
 // Layout points authored with the origin at the top-left corner (y down), turned
 // into the engine's bottom-left coordinates.
 
-#include "engine/base/Geometry.h"
+#include "stage/base/Geometry.h"
 
 namespace stage {
 class Node;

@@ -5,10 +5,10 @@
 
 #include "app/ImageEncrypGlobal.h"
 #include "app/KXSceneManager.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/core/Director.h"
-#include "engine/platform/GameClock.h"
-#include "engine/platform/GameRandom.h"
+#include "stage/audio/AudioEngine.h"
+#include "stage/core/Director.h"
+#include "stage/platform/GameClock.h"
+#include "stage/platform/GameRandom.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "engine/base/Log.h"
-#include "engine/media/ImageLoader.h"
+#include "stage/base/Log.h"
+#include "stage/media/ImageLoader.h"
 
 namespace {
 

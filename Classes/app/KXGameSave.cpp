@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "app/Base64.h"
-#include "engine/base/Log.h"
-#include "engine/platform/GameClock.h"
-#include "engine/platform/KeyValueStore.h"
+#include "stage/base/Log.h"
+#include "stage/platform/GameClock.h"
+#include "stage/platform/KeyValueStore.h"
 
 namespace {
 

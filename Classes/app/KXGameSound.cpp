@@ -2,9 +2,9 @@
 
 #include "app/KXGameSoundFiles.h"
 #include "app/KXSoundPlayer.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/base/Log.h"
-#include "engine/core/Node.h"
+#include "stage/audio/AudioEngine.h"
+#include "stage/base/Log.h"
+#include "stage/core/Node.h"
 
 namespace {
 

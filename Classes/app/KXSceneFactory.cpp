@@ -5,7 +5,7 @@
 #include "app/LoadingScene.h"
 #include "app/SplashScene.h"
 #include "app/ZQGameStoryScene.h"
-#include "engine/core/Scene.h"
+#include "stage/core/Scene.h"
 
 namespace {
 

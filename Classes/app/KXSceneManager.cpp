@@ -5,12 +5,12 @@
 #include "app/KXGameSound.h"
 #include "app/KXSceneFactory.h"
 #include "app/ZQTips.h"
-#include "engine/base/HostChannel.h"
-#include "engine/base/Log.h"
-#include "engine/core/Director.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Scheduler.h"
-#include "engine/skeletal/ArmatureDataManager.h"
+#include "stage/base/HostChannel.h"
+#include "stage/base/Log.h"
+#include "stage/core/Director.h"
+#include "stage/core/Scene.h"
+#include "stage/core/Scheduler.h"
+#include "stage/skeletal/ArmatureDataManager.h"
 #include "world/KXGameMediator.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // old scene and hands the new one to the director, without a transition. It
 // remembers the current and the previous scene id.
 
-#include "engine/base/Ref.h"
+#include "stage/base/Ref.h"
 
 // Plain ids, not an enum class: callers and readers pass them as int, and the
 // story intro tells by the last id who opened it.

@@ -3,7 +3,7 @@
 // switcher puts one into every scene, so exactly one drain runs per frame, and
 // only while that scene runs.
 
-#include "engine/core/Node.h"
+#include "stage/core/Node.h"
 
 class KXSoundPlayer : public stage::Node {
 public:

@@ -1,7 +1,7 @@
 #include "app/KXStartScene.h"
 
-#include "engine/media/TextureCache.h"
 #include "lobby/ZQStart.h"
+#include "stage/media/TextureCache.h"
 
 KXStartScene* KXStartScene::scene() {
     KXStartScene* scene = stage::createObject<KXStartScene>();

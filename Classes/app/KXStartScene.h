@@ -2,7 +2,7 @@
 // The lobby scene: the shell that hosts the lobby layer and lets go of the
 // textures nobody uses any more whenever the lobby comes and goes.
 
-#include "engine/core/Scene.h"
+#include "stage/core/Scene.h"
 
 class KXStartScene : public stage::Scene {
 public:

@@ -1,7 +1,7 @@
 #include "app/KXStaticData.h"
 
 #include "app/KXXmlLoader.h"
-#include "engine/base/Log.h"
+#include "stage/base/Log.h"
 
 namespace {
 constexpr const char* kTag = "text";

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "engine/platform/StringDictionary.h"
+#include "stage/platform/StringDictionary.h"
 
 class KXStaticData {
 public:

@@ -1,6 +1,6 @@
 #include "app/KXXmlLoader.h"
 
-#include "engine/base/Log.h"
+#include "stage/base/Log.h"
 
 stage::StringDictionary* KXXmlLoader::getDictFromXml(const char* path) {
     if (path == nullptr) {

@@ -1,7 +1,7 @@
 #pragma once
 // Reads a property-list file among the assets into a text dictionary.
 
-#include "engine/platform/StringDictionary.h"
+#include "stage/platform/StringDictionary.h"
 
 class KXXmlLoader {
 public:

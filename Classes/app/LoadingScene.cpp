@@ -10,14 +10,14 @@
 #include "app/KXSceneManager.h"
 #include "app/KXStaticData.h"
 #include "app/Singleton.h"
-#include "engine/base/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/media/LabelTTF.h"
-#include "engine/platform/GameClock.h"
-#include "engine/platform/GameRandom.h"
-#include "engine/skeletal/Armature.h"
-#include "engine/skeletal/ArmatureAnimation.h"
-#include "engine/skeletal/ArmatureDataManager.h"
+#include "stage/base/Log.h"
+#include "stage/core/Scene.h"
+#include "stage/media/LabelTTF.h"
+#include "stage/platform/GameClock.h"
+#include "stage/platform/GameRandom.h"
+#include "stage/skeletal/Armature.h"
+#include "stage/skeletal/ArmatureAnimation.h"
+#include "stage/skeletal/ArmatureDataManager.h"
 
 namespace {
 

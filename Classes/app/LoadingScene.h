@@ -5,7 +5,7 @@
 // those has arrived it writes the first-run values (first start only), marks the
 // game as opened, applies the saved volumes and opens the lobby.
 
-#include "engine/core/Layer.h"
+#include "stage/core/Layer.h"
 
 namespace stage {
 class LabelTTF;

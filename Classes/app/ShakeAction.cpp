@@ -1,7 +1,7 @@
 #include "app/ShakeAction.h"
 
-#include "engine/core/Node.h"
-#include "engine/platform/GameRandom.h"
+#include "stage/core/Node.h"
+#include "stage/platform/GameRandom.h"
 
 namespace {
 

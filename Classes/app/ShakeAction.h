@@ -3,7 +3,7 @@
 // offset that grows with the action's progress up to the strength, and puts it
 // back there when the action ends or is stopped.
 
-#include "engine/actions/Action.h"
+#include "stage/core/Action.h"
 
 class ShakeAction : public stage::ActionInterval {
 public:

@@ -2,8 +2,8 @@
 
 #include "app/KXGameSave.h"
 #include "app/KXSceneManager.h"
-#include "engine/actions/Actions.h"
-#include "engine/core/Scene.h"
+#include "stage/actions/Actions.h"
+#include "stage/core/Scene.h"
 
 stage::Scene* SplashScene::scene() {
     SplashScene* layer = create();

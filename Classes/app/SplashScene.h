@@ -2,7 +2,7 @@
 // The first scene: draws nothing and, after a 0.1 s fade, opens the story intro
 // while it has not been seen, otherwise the loading scene.
 
-#include "engine/core/Layer.h"
+#include "stage/core/Layer.h"
 
 namespace stage {
 class Scene;

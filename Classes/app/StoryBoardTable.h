@@ -4,7 +4,7 @@
 // board background's space from its top-left corner. An element that moves goes
 // to the point of the next id; an element's id is also its tag.
 
-#include "engine/base/Geometry.h"
+#include "stage/base/Geometry.h"
 
 constexpr int kStoryBoardCount = 7;
 // Boards 0 to 3 live in the first board layer, 4 to 6 in the second.

@@ -1,10 +1,10 @@
 #include "app/ZQCoverLayer.h"
 
 #include "app/ZQMenuItemSprite.h"
-#include "engine/actions/Actions.h"
-#include "engine/base/Log.h"
-#include "engine/media/Sprite.h"
-#include "engine/ui/Menu.h"
+#include "stage/actions/Actions.h"
+#include "stage/base/Log.h"
+#include "stage/media/Sprite.h"
+#include "stage/ui/Menu.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // (also while it slides in and out). Subclasses call init first and then build
 // their content; owners open them with bornOnLayer, normally at z 500.
 
-#include "engine/core/Layer.h"
+#include "stage/core/Layer.h"
 
 namespace stage {
 class Menu;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/base/Log.h"
-#include "engine/core/Node.h"
+#include "stage/base/Log.h"
+#include "stage/core/Node.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // the upper half and in front of it on the lower half. The z swap goes through
 // the target's parent, so the target must keep a parent while the action runs.
 
-#include "engine/actions/Action.h"
-#include "engine/base/Geometry.h"
+#include "stage/base/Geometry.h"
+#include "stage/core/Action.h"
 
 // The orbit, in the coordinates of the moving node's parent. The vertical
 // half-height is sqrt(a² − c²), so focusDistance must not exceed majorHalfAxis.

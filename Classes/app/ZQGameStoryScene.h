@@ -4,7 +4,7 @@
 // shows a skip button. Opened at the first start it ends in the loading scene
 // and marks itself seen; opened from the lobby it goes back to the lobby.
 
-#include "engine/core/Layer.h"
+#include "stage/core/Layer.h"
 
 namespace stage {
 class Node;

@@ -1,6 +1,6 @@
 #include "app/ZQJniHelper.h"
 
-#include "engine/java/JniBridge.h"
+#include "stage/java/JniBridge.h"
 
 namespace {
 constexpr const char* kHelperClass = "com/zq/common/ZQJniHelper";

@@ -4,9 +4,9 @@
 #include <iterator>
 
 #include "app/KXGameSound.h"
-#include "engine/base/Log.h"
-#include "engine/media/Sprite.h"
-#include "engine/platform/GameRandom.h"
+#include "stage/base/Log.h"
+#include "stage/media/Sprite.h"
+#include "stage/platform/GameRandom.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/SoundId.h"
-#include "engine/base/Ref.h"
-#include "engine/ui/MenuItemSprite.h"
+#include "stage/base/Ref.h"
+#include "stage/ui/MenuItemSprite.h"
 
 namespace stage {
 class Sprite;

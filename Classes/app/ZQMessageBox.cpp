@@ -1,6 +1,6 @@
 #include "app/ZQMessageBox.h"
 
-#include "engine/ui/Menu.h"
+#include "stage/ui/Menu.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // swallows every touch, so only the one menu placed on it can be used. Confirm
 // boxes put their buttons on it; ZQTips builds the picture dialog on it.
 
-#include "engine/core/Layer.h"
+#include "stage/core/Layer.h"
 
 namespace stage {
 class Menu;

@@ -2,7 +2,7 @@
 // The game's scrolling list: the engine's table view with a drag lock that makes
 // it ignore finger moves.
 
-#include "engine/media/TableView.h"
+#include "stage/media/TableView.h"
 
 class ZQTabelView : public stage::TableView {
 public:

@@ -2,7 +2,7 @@
 // What the list screens implement beside the engine's table delegate and data
 // source. Nothing in the game calls it yet.
 
-#include "engine/base/Geometry.h"
+#include "stage/base/Geometry.h"
 
 class ZQTableViewDelegate {
 public:

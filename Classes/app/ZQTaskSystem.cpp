@@ -10,8 +10,8 @@
 #include "app/KXStaticData.h"
 #include "app/Singleton.h"
 #include "app/ZQJniHelper.h"
-#include "engine/base/Log.h"
-#include "engine/platform/GameRandom.h"
+#include "stage/base/Log.h"
+#include "stage/platform/GameRandom.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "app/ZQMenuItemSprite.h"
 #include "app/ZQMessageBox.h"
-#include "engine/base/Log.h"
-#include "engine/core/Director.h"
-#include "engine/media/Sprite.h"
-#include "engine/ui/Menu.h"
+#include "stage/base/Log.h"
+#include "stage/core/Director.h"
+#include "stage/media/Sprite.h"
+#include "stage/ui/Menu.h"
 
 namespace {
 

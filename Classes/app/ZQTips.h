@@ -3,8 +3,8 @@
 // with the guide character, a picture that carries the message, and an OK
 // button. A singleton from the first sharedZQTips until the application purges it.
 
-#include "engine/base/Ref.h"
-#include "engine/ui/MenuItem.h"
+#include "stage/base/Ref.h"
+#include "stage/ui/MenuItem.h"
 
 namespace stage {
 class Node;

@@ -1,6 +1,6 @@
 #include "lobby/ZQStart.h"
 
-#include "engine/base/Ref.h"
+#include "stage/base/Ref.h"
 
 ZQStart* ZQStart::create() {
     return stage::createObject<ZQStart>();

@@ -3,7 +3,7 @@
 // enters the scene, so creating it cannot fail; until the lobby is built it is
 // an empty layer.
 
-#include "engine/core/Layer.h"
+#include "stage/core/Layer.h"
 
 class ZQStart : public stage::Layer {
 public:

@@ -4,7 +4,7 @@
 // they are built and every run class reaches the others through it; outside a
 // run only the lobby uses it (the game type, its own guide overlay).
 
-#include "engine/base/Ref.h"
+#include "stage/base/Ref.h"
 
 class KXGameScene;
 class KXControlLayer;

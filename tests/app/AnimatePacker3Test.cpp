@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "app/Singleton.h"
-#include "engine/media/Animate.h"
-#include "engine/media/AnimationCache.h"
-#include "engine/media/Sprite.h"
-#include "engine/media/SpriteFrameCache.h"
-#include "engine/media/TextureCache.h"
-#include "engine/platform/FileUtils.h"
+#include "stage/media/Animate.h"
+#include "stage/media/AnimationCache.h"
+#include "stage/media/Sprite.h"
+#include "stage/media/SpriteFrameCache.h"
+#include "stage/media/TextureCache.h"
+#include "stage/platform/FileUtils.h"
 #include "support/HeadlessEngine.h"
 
 namespace {

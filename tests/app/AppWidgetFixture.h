@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "app/KXGameSound.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/core/Layer.h"
-#include "engine/media/AnimationCache.h"
-#include "engine/media/SpriteFrameCache.h"
-#include "engine/media/TextureCache.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/GameRandom.h"
+#include "stage/audio/AudioEngine.h"
+#include "stage/core/Layer.h"
+#include "stage/media/AnimationCache.h"
+#include "stage/media/SpriteFrameCache.h"
+#include "stage/media/TextureCache.h"
+#include "stage/platform/FileUtils.h"
+#include "stage/platform/GameRandom.h"
 #include "support/HeadlessEngine.h"
 
 namespace apptest {

@@ -1,6 +1,6 @@
 #include "app/DesignCoordinates.h"
 
-#include "engine/core/Node.h"
+#include "stage/core/Node.h"
 #include "support/HeadlessEngine.h"
 
 namespace {

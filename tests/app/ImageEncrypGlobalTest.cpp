@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/media/ImageLoader.h"
-#include "engine/media/PngWriter.h"
-#include "engine/platform/FileUtils.h"
+#include "stage/media/ImageLoader.h"
+#include "stage/media/PngWriter.h"
+#include "stage/platform/FileUtils.h"
 #include "support/HeadlessEngine.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "app/Base64.h"
-#include "engine/platform/GameClock.h"
-#include "engine/platform/KeyValueStore.h"
+#include "stage/platform/GameClock.h"
+#include "stage/platform/KeyValueStore.h"
 #include "support/HeadlessEngine.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "AppWidgetFixture.h"
 #include "app/KXSoundPlayer.h"
-#include "engine/audio/AudioEngine.h"
+#include "stage/audio/AudioEngine.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "app/KXSceneFactory.h"
 #include "app/KXSoundPlayer.h"
 #include "app/SplashScene.h"
-#include "engine/core/Scene.h"
 #include "lobby/ZQStart.h"
+#include "stage/core/Scene.h"
 
 namespace {
 

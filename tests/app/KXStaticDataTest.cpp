@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/platform/FileUtils.h"
+#include "stage/platform/FileUtils.h"
 #include "support/HeadlessEngine.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "AppScenesFixture.h"
-#include "engine/media/LabelTTF.h"
-#include "engine/skeletal/Armature.h"
-#include "engine/skeletal/ArmatureAnimation.h"
+#include "stage/media/LabelTTF.h"
+#include "stage/skeletal/Armature.h"
+#include "stage/skeletal/ArmatureAnimation.h"
 
 namespace {
 

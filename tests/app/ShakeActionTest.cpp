@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/platform/GameRandom.h"
+#include "stage/platform/GameRandom.h"
 #include "support/HeadlessEngine.h"
 
 namespace {

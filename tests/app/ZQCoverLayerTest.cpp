@@ -5,7 +5,7 @@
 #include "AppWidgetFixture.h"
 #include "app/ImageEncrypGlobal.h"
 #include "app/ZQMenuItemSprite.h"
-#include "engine/ui/Menu.h"
+#include "stage/ui/Menu.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/actions/Actions.h"
+#include "stage/actions/Actions.h"
 #include "support/HeadlessEngine.h"
 
 namespace {

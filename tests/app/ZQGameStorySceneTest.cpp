@@ -13,11 +13,11 @@
 #include "AppScenesFixture.h"
 #include "app/DesignCoordinates.h"
 #include "app/StoryBoardTable.h"
-#include "engine/media/ClippingNode.h"
-#include "engine/media/ParticleSystem.h"
-#include "engine/media/Sprite.h"
-#include "engine/skeletal/Armature.h"
-#include "engine/skeletal/ArmatureAnimation.h"
+#include "stage/media/ClippingNode.h"
+#include "stage/media/ParticleSystem.h"
+#include "stage/media/Sprite.h"
+#include "stage/skeletal/Armature.h"
+#include "stage/skeletal/ArmatureAnimation.h"
 
 namespace {
 

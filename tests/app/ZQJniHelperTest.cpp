@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/Singleton.h"
-#include "engine/java/JniBridge.h"
+#include "stage/java/JniBridge.h"
 #include "support/HeadlessEngine.h"
 
 namespace {

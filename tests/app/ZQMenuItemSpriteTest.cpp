@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "AppWidgetFixture.h"
-#include "engine/media/Sprite.h"
-#include "engine/ui/Menu.h"
+#include "stage/media/Sprite.h"
+#include "stage/ui/Menu.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "AppWidgetFixture.h"
 #include "app/ZQMenuItemSprite.h"
-#include "engine/media/Sprite.h"
-#include "engine/ui/Menu.h"
+#include "stage/media/Sprite.h"
+#include "stage/ui/Menu.h"
 
 namespace {
 

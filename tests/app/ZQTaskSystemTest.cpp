@@ -13,10 +13,10 @@
 #include "app/KXGameSave.h"
 #include "app/KXStaticData.h"
 #include "app/Singleton.h"
-#include "engine/java/JniBridge.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/GameRandom.h"
-#include "engine/platform/KeyValueStore.h"
+#include "stage/java/JniBridge.h"
+#include "stage/platform/FileUtils.h"
+#include "stage/platform/GameRandom.h"
+#include "stage/platform/KeyValueStore.h"
 #include "support/HeadlessEngine.h"
 
 namespace {

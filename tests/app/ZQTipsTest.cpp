@@ -3,8 +3,8 @@
 #include "AppWidgetFixture.h"
 #include "app/ZQMenuItemSprite.h"
 #include "app/ZQMessageBox.h"
-#include "engine/media/Sprite.h"
-#include "engine/ui/Menu.h"
+#include "stage/media/Sprite.h"
+#include "stage/ui/Menu.h"
 
 namespace {
 

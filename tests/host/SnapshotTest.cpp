@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/media/PngWriter.h"
+#include "stage/media/PngWriter.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
-#include "engine/core/Director.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Scheduler.h"
-#include "engine/input/TouchDispatcher.h"
+#include "stage/base/Log.h"
+#include "stage/core/Director.h"
+#include "stage/core/Scene.h"
+#include "stage/core/Scheduler.h"
+#include "stage/core/TouchDispatcher.h"
 
 namespace stage::testing {
 

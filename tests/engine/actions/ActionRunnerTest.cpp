@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ActionTestSupport.h"
-#include "engine/core/Scheduler.h"
+#include "stage/core/Scheduler.h"
 
 namespace stage::testing {
 namespace {

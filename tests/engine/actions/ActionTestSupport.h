@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "engine/actions/Actions.h"
-#include "engine/core/Node.h"
-#include "engine/core/Scene.h"
+#include "stage/actions/Actions.h"
+#include "stage/core/Node.h"
+#include "stage/core/Scene.h"
 #include "support/HeadlessEngine.h"
 
 namespace stage::testing {

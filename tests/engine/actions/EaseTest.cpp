@@ -1,4 +1,4 @@
-#include "engine/actions/Ease.h"
+#include "stage/actions/Ease.h"
 
 #include <gtest/gtest.h>
 

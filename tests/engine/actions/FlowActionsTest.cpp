@@ -1,4 +1,4 @@
-#include "engine/actions/FlowActions.h"
+#include "stage/actions/FlowActions.h"
 
 #include <gtest/gtest.h>
 

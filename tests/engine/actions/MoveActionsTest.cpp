@@ -1,4 +1,4 @@
-#include "engine/actions/MoveActions.h"
+#include "stage/actions/MoveActions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/actions/TransformActions.h"
+#include "stage/actions/TransformActions.h"
 
 #include <gtest/gtest.h>
 

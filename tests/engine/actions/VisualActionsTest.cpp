@@ -1,4 +1,4 @@
-#include "engine/actions/VisualActions.h"
+#include "stage/actions/VisualActions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/audio/AudioEngine.h"
+#include "stage/audio/AudioEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/PlatformTestSupport.h"
+#include "stage/platform/FileUtils.h"
 
 namespace stage {
 namespace {

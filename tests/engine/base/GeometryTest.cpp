@@ -1,6 +1,6 @@
 // The geometry the game's collisions and layouts stand on.
 
-#include "engine/base/Geometry.h"
+#include "stage/base/Geometry.h"
 
 #include <gtest/gtest.h>
 

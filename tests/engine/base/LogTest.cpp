@@ -1,12 +1,12 @@
 // The log's sink and the queue that hands work to the game thread.
 
-#include "engine/base/Log.h"
+#include "stage/base/Log.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "engine/base/GameThreadQueue.h"
+#include "stage/base/GameThreadQueue.h"
 
 namespace stage {
 namespace {

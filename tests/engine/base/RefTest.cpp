@@ -1,10 +1,10 @@
 // Reference counting, the frame's autorelease pool and the owning list.
 
-#include "engine/base/Ref.h"
+#include "stage/base/Ref.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/base/RefList.h"
+#include "stage/base/RefList.h"
 
 namespace stage {
 namespace {

@@ -1,7 +1,7 @@
 // The action runner: when actions take their first step, how they leave, tags,
 // pausing, and actions stopped or started from inside another action's step.
 
-#include "engine/actions/ActionManager.h"
+#include "stage/core/ActionManager.h"
 
 #include <gtest/gtest.h>
 

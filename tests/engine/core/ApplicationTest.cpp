@@ -1,6 +1,6 @@
 // The application object: one registered instance and its defaults.
 
-#include "engine/core/Application.h"
+#include "stage/core/Application.h"
 
 #include <gtest/gtest.h>
 

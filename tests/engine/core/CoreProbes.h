@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/actions/Action.h"
-#include "engine/core/Layer.h"
-#include "engine/core/Node.h"
+#include "stage/core/Action.h"
+#include "stage/core/Layer.h"
+#include "stage/core/Node.h"
 
 namespace stage::testing {
 

@@ -1,15 +1,15 @@
 // The frame loop: the phases of a frame, the game clock's time scale, scene
 // swaps at the next frame, ending, stopping the loop, and resetting.
 
-#include "engine/core/Director.h"
+#include "stage/core/Director.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "CoreProbes.h"
-#include "engine/actions/ActionManager.h"
-#include "engine/base/GameThreadQueue.h"
+#include "stage/base/GameThreadQueue.h"
+#include "stage/core/ActionManager.h"
 #include "support/HeadlessEngine.h"
 
 namespace stage::testing {

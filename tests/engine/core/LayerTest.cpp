@@ -1,7 +1,7 @@
 // Layers and scenes: window-sized, placed by their corner, scaled about their
 // centre; colour layers.
 
-#include "engine/core/Layer.h"
+#include "stage/core/Layer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The node tree: enter, leave and cleanup, freezing through the base handlers,
 // child order, and the transform from node space to the world.
 
-#include "engine/core/Node.h"
+#include "stage/core/Node.h"
 
 #include <gtest/gtest.h>
 

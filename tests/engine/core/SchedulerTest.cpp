@@ -1,7 +1,7 @@
 // Timers and per-frame updates of the game clock: the order inside a frame, the
 // interval rules, and registering or removing timers from inside callbacks.
 
-#include "engine/core/Scheduler.h"
+#include "stage/core/Scheduler.h"
 
 #include <gtest/gtest.h>
 

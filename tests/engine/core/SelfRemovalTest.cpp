@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreProbes.h"
-#include "engine/core/Director.h"
+#include "stage/core/Director.h"
 #include "support/HeadlessEngine.h"
 
 namespace stage::testing {

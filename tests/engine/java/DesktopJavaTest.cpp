@@ -1,4 +1,4 @@
-#include "engine/java/DesktopJava.h"
+#include "stage/java/DesktopJava.h"
 
 #include <gtest/gtest.h>
 

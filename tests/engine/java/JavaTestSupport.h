@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/base/GameThreadQueue.h"
-#include "engine/java/DesktopJava.h"
-#include "engine/java/JniBridge.h"
-#include "engine/java/PrizeResultChannel.h"
+#include "stage/base/GameThreadQueue.h"
+#include "stage/java/DesktopJava.h"
+#include "stage/java/JniBridge.h"
+#include "stage/java/PrizeResultChannel.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define RUNNER_TEST_UNDER_ASAN 1

@@ -1,4 +1,4 @@
-#include "engine/java/JniBridge.h"
+#include "stage/java/JniBridge.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/java/ModifiedUtf8.h"
+#include "stage/java/ModifiedUtf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "engine/java/PrizeResultChannel.h"
+#include "stage/java/PrizeResultChannel.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
 
-#include "engine/base/GameThreadQueue.h"
+#include "stage/base/GameThreadQueue.h"
 
 namespace stage {
 namespace {

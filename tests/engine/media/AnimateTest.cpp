@@ -1,4 +1,4 @@
-#include "engine/media/Animate.h"
+#include "stage/media/Animate.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "PictureFixtures.h"
-#include "engine/core/Scene.h"
-#include "engine/media/Sprite.h"
+#include "stage/core/Scene.h"
+#include "stage/media/Sprite.h"
 
 namespace stage {
 namespace {

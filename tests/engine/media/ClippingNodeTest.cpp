@@ -1,11 +1,11 @@
-#include "engine/media/ClippingNode.h"
+#include "stage/media/ClippingNode.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/actions/TransformActions.h"
-#include "engine/core/Layer.h"
-#include "engine/media/DrawNode.h"
-#include "engine/media/Sprite.h"
+#include "stage/actions/TransformActions.h"
+#include "stage/core/Layer.h"
+#include "stage/media/DrawNode.h"
+#include "stage/media/Sprite.h"
 #include "support/HeadlessEngine.h"
 
 namespace stage {

@@ -1,4 +1,4 @@
-#include "engine/media/DrawNode.h"
+#include "stage/media/DrawNode.h"
 
 #include <gtest/gtest.h>
 

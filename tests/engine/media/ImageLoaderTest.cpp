@@ -1,4 +1,4 @@
-#include "engine/media/ImageLoader.h"
+#include "stage/media/ImageLoader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/media/LabelAtlas.h"
+#include "stage/media/LabelAtlas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/media/LabelBMFont.h"
+#include "stage/media/LabelBMFont.h"
 
 #include <gtest/gtest.h>
 

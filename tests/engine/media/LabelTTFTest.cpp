@@ -1,4 +1,4 @@
-#include "engine/media/LabelTTF.h"
+#include "stage/media/LabelTTF.h"
 
 #include <gtest/gtest.h>
 

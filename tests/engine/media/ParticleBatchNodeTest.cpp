@@ -1,8 +1,8 @@
-#include "engine/media/ParticleBatchNode.h"
+#include "stage/media/ParticleBatchNode.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/media/ParticleSystem.h"
+#include "stage/media/ParticleSystem.h"
 #include "support/HeadlessEngine.h"
 
 namespace stage {

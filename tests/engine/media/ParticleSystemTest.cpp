@@ -1,4 +1,4 @@
-#include "engine/media/ParticleSystem.h"
+#include "stage/media/ParticleSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/RefList.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/GameRandom.h"
+#include "stage/base/RefList.h"
+#include "stage/platform/FileUtils.h"
+#include "stage/platform/GameRandom.h"
 #include "support/HeadlessEngine.h"
 
 namespace stage {

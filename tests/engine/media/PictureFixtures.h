@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/media/AnimationCache.h"
-#include "engine/media/BitmapFont.h"
-#include "engine/media/ImageLoader.h"
-#include "engine/media/SpriteFrameCache.h"
-#include "engine/media/TextureCache.h"
-#include "engine/platform/FileUtils.h"
+#include "stage/media/AnimationCache.h"
+#include "stage/media/BitmapFont.h"
+#include "stage/media/ImageLoader.h"
+#include "stage/media/SpriteFrameCache.h"
+#include "stage/media/TextureCache.h"
+#include "stage/platform/FileUtils.h"
 #include "support/HeadlessEngine.h"
 
 namespace stage::testing {

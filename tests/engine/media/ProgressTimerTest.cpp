@@ -1,11 +1,11 @@
-#include "engine/media/ProgressTimer.h"
+#include "stage/media/ProgressTimer.h"
 
 #include <gtest/gtest.h>
 
 #include "PictureFixtures.h"
-#include "engine/actions/Actions.h"
-#include "engine/core/Scene.h"
-#include "engine/media/ProgressTo.h"
+#include "stage/actions/Actions.h"
+#include "stage/core/Scene.h"
+#include "stage/media/ProgressTo.h"
 
 namespace stage {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/media/ScreenRenderer.h"
+#include "stage/media/ScreenRenderer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Layer.h"
-#include "engine/media/ClippingNode.h"
-#include "engine/media/DrawNode.h"
-#include "engine/media/LabelAtlas.h"
-#include "engine/media/LabelTTF.h"
-#include "engine/media/ParticleSystem.h"
-#include "engine/media/PngWriter.h"
-#include "engine/media/ProgressTimer.h"
-#include "engine/media/ScrollView.h"
-#include "engine/media/Sprite.h"
-#include "engine/media/SpriteFrame.h"
-#include "engine/media/TextureCache.h"
+#include "stage/core/Layer.h"
+#include "stage/media/ClippingNode.h"
+#include "stage/media/DrawNode.h"
+#include "stage/media/LabelAtlas.h"
+#include "stage/media/LabelTTF.h"
+#include "stage/media/ParticleSystem.h"
+#include "stage/media/PngWriter.h"
+#include "stage/media/ProgressTimer.h"
+#include "stage/media/ScrollView.h"
+#include "stage/media/Sprite.h"
+#include "stage/media/SpriteFrame.h"
+#include "stage/media/TextureCache.h"
 #include "support/HeadlessEngine.h"
 
 namespace stage {

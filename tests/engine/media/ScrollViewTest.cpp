@@ -1,12 +1,12 @@
-#include "engine/media/ScrollView.h"
+#include "stage/media/ScrollView.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/ui/Menu.h"
-#include "engine/ui/MenuItemSprite.h"
-#include "engine/ui/MenuItemToggle.h"
+#include "stage/ui/Menu.h"
+#include "stage/ui/MenuItemSprite.h"
+#include "stage/ui/MenuItemToggle.h"
 #include "support/HeadlessEngine.h"
 
 namespace stage {

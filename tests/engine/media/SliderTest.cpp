@@ -1,11 +1,11 @@
-#include "engine/media/Slider.h"
+#include "stage/media/Slider.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "PictureFixtures.h"
-#include "engine/media/Sprite.h"
+#include "stage/media/Sprite.h"
 
 namespace stage {
 namespace {

@@ -1,9 +1,9 @@
-#include "engine/media/SpriteFrameCache.h"
+#include "stage/media/SpriteFrameCache.h"
 
 #include <gtest/gtest.h>
 
 #include "PictureFixtures.h"
-#include "engine/media/Sprite.h"
+#include "stage/media/Sprite.h"
 
 namespace stage {
 namespace {

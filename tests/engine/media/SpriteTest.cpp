@@ -1,9 +1,9 @@
-#include "engine/media/Sprite.h"
+#include "stage/media/Sprite.h"
 
 #include <gtest/gtest.h>
 
 #include "PictureFixtures.h"
-#include "engine/core/Scene.h"
+#include "stage/core/Scene.h"
 
 namespace stage {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/media/TableView.h"
+#include "stage/media/TableView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "engine/media/TextureCache.h"
+#include "stage/media/TextureCache.h"
 
 #include <gtest/gtest.h>
 
 #include "PictureFixtures.h"
-#include "engine/media/Sprite.h"
+#include "stage/media/Sprite.h"
 
 namespace stage {
 namespace {

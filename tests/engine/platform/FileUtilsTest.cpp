@@ -1,9 +1,9 @@
-#include "engine/platform/FileUtils.h"
+#include "stage/platform/FileUtils.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/PropertyList.h"
-#include "tests/engine/platform/PlatformTestSupport.h"
+#include "engine/platform/PlatformTestSupport.h"
+#include "stage/platform/PropertyList.h"
 
 namespace stage {
 namespace {

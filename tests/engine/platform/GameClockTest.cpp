@@ -1,4 +1,4 @@
-#include "engine/platform/GameClock.h"
+#include "stage/platform/GameClock.h"
 
 #include <gtest/gtest.h>
 

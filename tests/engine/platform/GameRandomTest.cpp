@@ -1,10 +1,10 @@
-#include "engine/platform/GameRandom.h"
+#include "stage/platform/GameRandom.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "tests/engine/platform/PlatformTestSupport.h"
+#include "engine/platform/PlatformTestSupport.h"
 
 namespace stage {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/platform/KeyValueStore.h"
+#include "stage/platform/KeyValueStore.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "tests/engine/platform/PlatformTestSupport.h"
+#include "engine/platform/PlatformTestSupport.h"
 
 namespace stage {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
+#include "stage/base/Log.h"
 
 namespace stage::testing {
 

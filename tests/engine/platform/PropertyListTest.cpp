@@ -1,11 +1,11 @@
-#include "engine/platform/PropertyList.h"
+#include "stage/platform/PropertyList.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "engine/platform/FileUtils.h"
-#include "tests/engine/platform/PlatformTestSupport.h"
+#include "engine/platform/PlatformTestSupport.h"
+#include "stage/platform/FileUtils.h"
 
 namespace stage {
 namespace {

@@ -1,9 +1,9 @@
-#include "engine/platform/StringDictionary.h"
+#include "stage/platform/StringDictionary.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/FileUtils.h"
-#include "tests/engine/platform/PlatformTestSupport.h"
+#include "engine/platform/PlatformTestSupport.h"
+#include "stage/platform/FileUtils.h"
 
 namespace stage {
 namespace {

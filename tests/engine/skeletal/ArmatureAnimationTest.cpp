@@ -1,4 +1,4 @@
-#include "engine/skeletal/ArmatureAnimation.h"
+#include "stage/skeletal/ArmatureAnimation.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "SkeletalFixture.h"
-#include "engine/actions/Actions.h"
+#include "stage/actions/Actions.h"
 
 namespace stage {
 namespace {

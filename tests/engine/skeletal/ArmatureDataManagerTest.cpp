@@ -1,4 +1,4 @@
-#include "engine/skeletal/ArmatureDataManager.h"
+#include "stage/skeletal/ArmatureDataManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/skeletal/ArmatureExportReader.h"
+#include "stage/skeletal/ArmatureExportReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/skeletal/Armature.h"
+#include "stage/skeletal/Armature.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "SkeletalFixture.h"
-#include "engine/actions/Actions.h"
-#include "engine/media/Sprite.h"
+#include "stage/actions/Actions.h"
+#include "stage/media/Sprite.h"
 
 namespace stage {
 namespace {

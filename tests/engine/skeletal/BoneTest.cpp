@@ -1,12 +1,12 @@
-#include "engine/skeletal/Bone.h"
+#include "stage/skeletal/Bone.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "SkeletalFixture.h"
-#include "engine/actions/Actions.h"
-#include "engine/media/Sprite.h"
+#include "stage/actions/Actions.h"
+#include "stage/media/Sprite.h"
 
 namespace stage {
 namespace {

@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/media/SpriteFrameCache.h"
-#include "engine/media/TextureCache.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/skeletal/Armature.h"
-#include "engine/skeletal/ArmatureAnimation.h"
-#include "engine/skeletal/ArmatureDataManager.h"
-#include "engine/skeletal/Bone.h"
+#include "stage/media/SpriteFrameCache.h"
+#include "stage/media/TextureCache.h"
+#include "stage/platform/FileUtils.h"
+#include "stage/skeletal/Armature.h"
+#include "stage/skeletal/ArmatureAnimation.h"
+#include "stage/skeletal/ArmatureDataManager.h"
+#include "stage/skeletal/Bone.h"
 #include "support/HeadlessEngine.h"
 
 namespace stage::testing {

@@ -1,4 +1,4 @@
-#include "engine/ui/MenuItemSprite.h"
+#include "stage/ui/MenuItemSprite.h"
 
 #include <gtest/gtest.h>
 

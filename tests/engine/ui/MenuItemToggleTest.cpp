@@ -1,10 +1,10 @@
-#include "engine/ui/MenuItemToggle.h"
+#include "stage/ui/MenuItemToggle.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/ui/MenuItemSprite.h"
+#include "stage/ui/MenuItemSprite.h"
 #include "support/HeadlessEngine.h"
 
 namespace stage {

@@ -1,4 +1,4 @@
-#include "engine/ui/Menu.h"
+#include "stage/ui/Menu.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Director.h"
-#include "engine/core/Scene.h"
-#include "engine/input/TouchDispatcher.h"
-#include "engine/ui/MenuItemSprite.h"
-#include "engine/ui/MenuItemToggle.h"
+#include "stage/core/Director.h"
+#include "stage/core/Scene.h"
+#include "stage/core/TouchDispatcher.h"
+#include "stage/ui/MenuItemSprite.h"
+#include "stage/ui/MenuItemToggle.h"
 #include "support/HeadlessEngine.h"
 
 namespace stage {

@@ -1,12 +1,12 @@
-#include "engine/ui/NotificationCenter.h"
+#include "stage/ui/NotificationCenter.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/core/Node.h"
-#include "engine/core/Scene.h"
+#include "stage/core/Node.h"
+#include "stage/core/Scene.h"
 #include "support/HeadlessEngine.h"
 
 namespace stage {

@@ -1,9 +1,0 @@
-#include "engine/media/TableViewCell.h"
-
-namespace stage {
-
-TableViewCell* TableViewCell::create() {
-    return createObject<TableViewCell>();
-}
-
-}  // namespace stage

@@ -1,0 +1,393 @@
+#include "stage/actions/FlowActions.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "stage/actions/CompositeScope.h"
+#include "stage/base/Log.h"
+
+namespace stage {
+
+namespace {
+
+constexpr const char* kLogTag = "actions";
+
+// Turns of a repeat-forever in one step before the rest of the step's time is
+// dropped; only a degenerate (near-zero) duration can reach it.
+constexpr int kMaxTurnsPerStep = 10000;
+
+// Progress arrives as elapsed ÷ duration in single precision; multiplying back
+// by the duration can land a hair short of a boundary the elapsed time reached.
+bool reached(float now, float boundary, float total) {
+    return now >= boundary - 1e-5f * std::max(total, 1.0f);
+}
+
+// A callback in the step just taken started or stopped this composite (its run
+// changed), or asked the runner to stop the outermost composite around it.
+bool interrupted(unsigned run, unsigned currentRun) {
+    return run != currentRun || CompositeScope::outermostStopRequested();
+}
+
+enum class ChildState { Running, Ended, Interrupted };
+
+// Takes one child of a composite through its life at this update: starts it when
+// it has not started, updates it with `progress` while `running`, else ends it
+// (update(1), then stop). Any of these calls may run callbacks that start or stop
+// the composite itself; the composite must then return without touching anything.
+template <class WasInterrupted>
+ChildState driveChild(FiniteTimeAction* child, bool& started, Node* target, bool running, float progress,
+                      WasInterrupted wasInterrupted) {
+    if (!started) {
+        started = true;
+        child->startWithTarget(target);
+        if (wasInterrupted()) return ChildState::Interrupted;
+    }
+    if (running) {
+        child->update(progress);
+        return wasInterrupted() ? ChildState::Interrupted : ChildState::Running;
+    }
+    child->update(1);
+    if (wasInterrupted()) return ChildState::Interrupted;
+    started = false;
+    child->stop();
+    return wasInterrupted() ? ChildState::Interrupted : ChildState::Ended;
+}
+
+std::vector<FiniteTimeAction*> retainedWithoutNulls(const std::vector<FiniteTimeAction*>& actions,
+                                                    const char* kind) {
+    std::vector<FiniteTimeAction*> kept;
+    kept.reserve(actions.size());
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        if (actions[i] == nullptr) {
+            STAGE_LOG_WARN(kLogTag, "%s: action %zu of %zu is null, skipped", kind, i + 1, actions.size());
+            continue;
+        }
+        actions[i]->retain();
+        kept.push_back(actions[i]);
+    }
+    return kept;
+}
+
+}  // namespace
+
+// --- DelayTime --------------------------------------------------------------------
+
+DelayTime* DelayTime::create(float duration) {
+    return createObject<DelayTime>(duration);
+}
+
+// --- CallFunc, CallFuncN ----------------------------------------------------------
+
+CallFunc* CallFunc::create(std::function<void()> callback) {
+    return createObject<CallFunc>(std::move(callback));
+}
+
+bool CallFunc::init(std::function<void()> callback) {
+    callback_ = std::move(callback);
+    return true;
+}
+
+void CallFunc::update(float /*t*/) {
+    if (!callback_) return;
+    // The callback may drop the last outside reference to this action (it stops
+    // the action that holds it); its closure must live until it returns.
+    RefPtr<CallFunc> keepAlive(this);
+    callback_();
+}
+
+CallFuncN* CallFuncN::create(std::function<void(Node*)> callback) {
+    return createObject<CallFuncN>(std::move(callback));
+}
+
+bool CallFuncN::init(std::function<void(Node*)> callback) {
+    callback_ = std::move(callback);
+    return true;
+}
+
+void CallFuncN::update(float /*t*/) {
+    if (!callback_) return;
+    RefPtr<CallFuncN> keepAlive(this);
+    callback_(target_);
+}
+
+// --- Sequence ---------------------------------------------------------------------
+
+Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
+    return createObject<Sequence>(actions);
+}
+
+bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
+    float time = 0;
+    for (FiniteTimeAction* action : retainedWithoutNulls(actions, "sequence")) {
+        const float start = time;
+        time += std::max(action->getDuration(), 0.0f);
+        const float length = time - start;
+        steps_.push_back({action, start, time, length, start + length});
+    }
+    return initWithDuration(time);
+}
+
+Sequence::~Sequence() {
+    for (Step& step : steps_)
+        step.action->release();
+}
+
+void Sequence::startWithTarget(Node* target) {
+    if (active_) stop();
+    ActionInterval::startWithTarget(target);
+    current_ = 0;
+    currentStarted_ = false;
+    active_ = true;
+    ++run_;
+}
+
+void Sequence::update(float t) {
+    if (!active_) return;
+    // Most updates fall inside the running step: one inner update and nothing
+    // after it, the same as the first turn of `advance`'s loop.
+    if (currentStarted_ && current_ < steps_.size()) {
+        const Step& step = steps_[current_];
+        const bool last = current_ + 1 == steps_.size();
+        const float now = t * duration_;
+        if (step.length > 0 && (last || !reached(now, step.boundary, duration_))) {
+            CompositeScope scope(this);
+            step.action->update(last && t == 1.0f ? 1.0f : (now - step.start) / step.length);
+            return;
+        }
+    }
+    advance(t);
+}
+
+// Kept out of `update` so that the common path stays small.
+[[gnu::noinline]] void Sequence::advance(float t) {
+    CompositeScope scope(this);
+    // Once a callback inside a step interrupted this sequence, this call must
+    // not touch the steps or the target again.
+    const unsigned run = run_;
+    const float now = t * duration_;
+    while (current_ < steps_.size()) {
+        const Step& step = steps_[current_];
+        // The last step is left to follow t (an eased t may overshoot and come
+        // back); it ends with the sequence's own stop.
+        const bool last = current_ + 1 == steps_.size();
+        const bool running = step.length > 0 && (last || !reached(now, step.boundary, duration_));
+        const float progress = !running ? 1.0f : last && t == 1.0f ? 1.0f : (now - step.start) / step.length;
+        if (driveChild(step.action, currentStarted_, target_, running, progress,
+                       [&] { return interrupted(run, run_); }) != ChildState::Ended)
+            return;
+        ++current_;
+    }
+}
+
+void Sequence::stop() {
+    if (active_) {
+        active_ = false;
+        ++run_;
+        if (currentStarted_ && current_ < steps_.size()) {
+            currentStarted_ = false;
+            steps_[current_].action->stop();
+        }
+    }
+    ActionInterval::stop();
+}
+
+// --- Spawn ------------------------------------------------------------------------
+
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
+    return createObject<Spawn>(actions);
+}
+
+bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
+    float longest = 0;
+    for (FiniteTimeAction* action : retainedWithoutNulls(actions, "spawn")) {
+        longest = std::max(longest, action->getDuration());
+        parts_.push_back({action, false, false});
+    }
+    return initWithDuration(longest);
+}
+
+Spawn::~Spawn() {
+    for (Part& part : parts_)
+        part.action->release();
+}
+
+void Spawn::startWithTarget(Node* target) {
+    if (active_) stop();
+    ActionInterval::startWithTarget(target);
+    for (Part& part : parts_)
+        part.started = part.finished = false;
+    active_ = true;
+    ++run_;
+}
+
+void Spawn::update(float t) {
+    if (!active_) return;
+    CompositeScope scope(this);
+    const unsigned run = run_;
+    const float now = t * duration_;
+    for (Part& part : parts_) {
+        if (part.finished) continue;
+        const float length = part.action->getDuration();
+        // The longest parts follow t itself; shorter ones end when their time is up.
+        const bool longest = length >= duration_;
+        const bool running = length > 0 && (longest || !reached(now, length, duration_));
+        const float progress = !running ? 1.0f : longest ? t : now / length;
+        const ChildState state = driveChild(part.action, part.started, target_, running, progress,
+                                            [&] { return interrupted(run, run_); });
+        if (state == ChildState::Interrupted) return;
+        if (state == ChildState::Ended) part.finished = true;
+    }
+}
+
+void Spawn::stop() {
+    if (active_) {
+        active_ = false;
+        ++run_;
+        for (Part& part : parts_) {
+            if (!part.started || part.finished) continue;
+            part.finished = true;
+            part.action->stop();
+        }
+    }
+    ActionInterval::stop();
+}
+
+// --- Repeat -----------------------------------------------------------------------
+
+Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
+    return createObject<Repeat>(action, times);
+}
+
+bool Repeat::init(FiniteTimeAction* action, unsigned times) {
+    times_ = times;
+    if (action == nullptr) {
+        STAGE_LOG_WARN(kLogTag, "repeat: the action to repeat is null, nothing repeated");
+        return initWithDuration(0);
+    }
+    inner_ = action;
+    inner_->retain();
+    return initWithDuration(std::max(action->getDuration(), 0.0f) * static_cast<float>(times));
+}
+
+Repeat::~Repeat() {
+    if (inner_) inner_->release();
+}
+
+void Repeat::startWithTarget(Node* target) {
+    if (active_) stop();
+    ActionInterval::startWithTarget(target);
+    turn_ = 0;
+    innerStarted_ = false;
+    active_ = true;
+    ++run_;
+}
+
+void Repeat::update(float t) {
+    if (!active_ || inner_ == nullptr) return;
+    CompositeScope scope(this);
+    const unsigned run = run_;
+    const float now = t * duration_;
+    const float length = std::max(inner_->getDuration(), 0.0f);
+    while (turn_ < times_) {
+        const bool last = turn_ + 1 == times_;
+        const float turnStart = length * static_cast<float>(turn_);
+        const bool running = length > 0 && (last || !reached(now, turnStart + length, duration_));
+        const float progress = !running ? 1.0f : last && t == 1.0f ? 1.0f : (now - turnStart) / length;
+        if (driveChild(inner_, innerStarted_, target_, running, progress,
+                       [&] { return interrupted(run, run_); }) != ChildState::Ended)
+            return;
+        ++turn_;
+    }
+}
+
+void Repeat::stop() {
+    if (active_) {
+        active_ = false;
+        ++run_;
+        if (innerStarted_) {
+            innerStarted_ = false;
+            inner_->stop();
+        }
+    }
+    ActionInterval::stop();
+}
+
+// --- RepeatForever ----------------------------------------------------------------
+
+RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
+    return createObject<RepeatForever>(action);
+}
+
+bool RepeatForever::init(FiniteTimeAction* action) {
+    if (action == nullptr) {
+        // Done at its first step, so the runner drops it.
+        STAGE_LOG_WARN(kLogTag, "repeat forever: the action to repeat is null, nothing repeated");
+        return true;
+    }
+    inner_ = action;
+    inner_->retain();
+    return true;
+}
+
+RepeatForever::~RepeatForever() {
+    if (inner_) inner_->release();
+}
+
+void RepeatForever::startWithTarget(Node* target) {
+    if (active_) stop();
+    Action::startWithTarget(target);
+    turnElapsed_ = 0;
+    innerStarted_ = false;
+    active_ = true;
+    ++run_;
+}
+
+void RepeatForever::step(float dt) {
+    if (!active_ || inner_ == nullptr) return;
+    turnElapsed_ += dt;
+    // Most steps fall inside the running turn: one inner update and nothing
+    // after it, the same as the first turn of `runTurns`'s loop.
+    if (innerStarted_) {
+        const float length = std::max(inner_->getDuration(), 0.0f);
+        if (length > 0 && !reached(turnElapsed_, length, length)) {
+            CompositeScope scope(this);
+            inner_->update(turnElapsed_ / length);
+            return;
+        }
+    }
+    runTurns();
+}
+
+[[gnu::noinline]] void RepeatForever::runTurns() {
+    CompositeScope scope(this);
+    const unsigned run = run_;
+    for (int turn = 0;; ++turn) {
+        const float length = std::max(inner_->getDuration(), 0.0f);
+        const bool running = length > 0 && !reached(turnElapsed_, length, length);
+        const float progress = running ? turnElapsed_ / length : 1.0f;
+        if (driveChild(inner_, innerStarted_, target_, running, progress,
+                       [&] { return interrupted(run, run_); }) != ChildState::Ended)
+            return;
+        turnElapsed_ = std::max(turnElapsed_ - length, 0.0f);
+        // A zero-duration action gets one turn per step (else this loop would
+        // never end); the next turn starts at the next step.
+        if (length <= 0 || turn >= kMaxTurnsPerStep) {
+            turnElapsed_ = 0;
+            return;
+        }
+    }
+}
+
+void RepeatForever::stop() {
+    if (active_) {
+        active_ = false;
+        ++run_;
+        if (innerStarted_) {
+            innerStarted_ = false;
+            inner_->stop();
+        }
+    }
+    Action::stop();
+}
+
+}  // namespace stage
