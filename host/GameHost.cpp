@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "GameEntry.h"
 #include "stage/audio/AudioEngine.h"
 #include "stage/base/HostChannel.h"
 #include "stage/base/Log.h"
@@ -14,7 +15,6 @@
 #include "stage/core/Scene.h"
 #include "stage/core/TouchDispatcher.h"
 #include "stage/java/DesktopJava.h"
-#include "stage/java/GameEntry.h"
 #include "stage/media/ScreenRenderer.h"
 #include "stage/platform/FileUtils.h"
 #include "stage/platform/GameClock.h"

@@ -24,7 +24,7 @@ LOCAL_SRC_FILES := \
     main.cpp \
     NativeLifecycle.cpp
 
-LOCAL_C_INCLUDES := $(RUNNER_ROOT)/engine $(RUNNER_ROOT)/Classes $(RAPIDJSON_INCLUDE)
+LOCAL_C_INCLUDES := $(RUNNER_ROOT)/engine $(RUNNER_ROOT)/entry $(RUNNER_ROOT)/Classes $(RAPIDJSON_INCLUDE)
 LOCAL_CFLAGS := -DRUNNER_HAVE_JNI=1 -Wall -Wextra -Wpedantic
 LOCAL_CPPFLAGS := -std=c++20 -fexceptions -frtti
 LOCAL_LDLIBS := -llog -lz -landroid

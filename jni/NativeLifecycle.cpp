@@ -13,11 +13,11 @@
 
 #include <memory>
 
+#include "GameEntry.h"
 #include "stage/audio/AudioEngine.h"
 #include "stage/core/Application.h"
 #include "stage/core/Director.h"
 #include "stage/core/TouchDispatcher.h"
-#include "stage/java/GameEntry.h"
 
 namespace {
 

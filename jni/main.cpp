@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "GameEntry.h"
 #include "stage/base/Log.h"
-#include "stage/java/GameEntry.h"
 #include "stage/java/JniBridge.h"
 
 #if defined(__ANDROID__)

@@ -4,8 +4,8 @@
 // configures the view and the frame loop, seeds the random generator and opens
 // the splash; the other two stop and restart the frame loop and the sound.
 
+#include "GameEntry.h"
 #include "stage/core/Application.h"
-#include "stage/java/GameEntry.h"
 
 class GameApplication : private stage::Application {
 public:

@@ -1,6 +1,9 @@
 #pragma once
-// What the native entry needs from the game: the game provides the function that
-// creates its one application object (which registers itself with the engine).
+// The seam between the two doors (jni/ on the phone, host/ on the desktop) and the
+// game: the game provides the function that creates its one application object
+// (which registers itself with the engine), and the phone's entry provides
+// nativeAppInit. It has a folder of its own so that each door sees this seam and
+// not the game's headers, and the engine sees neither.
 
 #if defined(RUNNER_HAVE_JNI) || defined(__ANDROID__)
 #include <jni.h>
