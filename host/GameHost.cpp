@@ -15,11 +15,11 @@
 #include "stage/core/Scene.h"
 #include "stage/core/TouchDispatcher.h"
 #include "stage/java/DesktopJava.h"
+#include "stage/loop/GameLoop.h"
 #include "stage/media/ScreenRenderer.h"
 #include "stage/platform/FileUtils.h"
 #include "stage/platform/GameClock.h"
 #include "stage/platform/KeyValueStore.h"
-#include "stage/skeletal/ArmatureDataManager.h"
 
 #ifndef RUNNER_ASSET_DIR
 #define RUNNER_ASSET_DIR "assets"
@@ -167,11 +167,9 @@ void GameHost::runFrames() {
             skipTouches(now);
         else
             deliverTouches(now, frame);
-        // Armature files load off the game thread; waiting for the reader here lands
-        // every completion on the frame after its request, so a run is reproducible.
-        stage::ArmatureDataManager::get().waitForLoader();
-        director.step(static_cast<float>(kFrameSeconds));
-        if (!inBackground_) stage::AudioEngine::get().update(static_cast<float>(kFrameSeconds));
+        // The phone's frame, except that armature files read off the game thread are
+        // waited for, so that a run is reproducible.
+        stage::GameLoop::step(static_cast<float>(kFrameSeconds), stage::LoaderHandOff::WaitForWorker);
         ++frames_;
         stage::GameClock::get().advance(kFrameSeconds);
         takeSnapshots(now);

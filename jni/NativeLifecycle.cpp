@@ -14,10 +14,10 @@
 #include <memory>
 
 #include "GameEntry.h"
-#include "stage/audio/AudioEngine.h"
 #include "stage/core/Application.h"
 #include "stage/core/Director.h"
 #include "stage/core/TouchDispatcher.h"
+#include "stage/loop/GameLoop.h"
 
 namespace {
 
@@ -68,8 +68,7 @@ JNIEXPORT void JNICALL Java_com_zq_runner_StageNative_nativeSurfaceCreated(JNIEn
 JNIEXPORT void JNICALL Java_com_zq_runner_StageNative_nativeDrawFrame(JNIEnv* /*env*/, jclass /*type*/,
                                                                       jfloat seconds) {
     if (!launched) return;
-    stage::Director::get().step(seconds);
-    stage::AudioEngine::get().update(seconds);
+    stage::GameLoop::step(seconds, stage::LoaderHandOff::AsReady);
 }
 
 JNIEXPORT void JNICALL Java_com_zq_runner_StageNative_nativeOnPause(JNIEnv* /*env*/, jclass /*type*/) {
