@@ -1,15 +1,4 @@
-// The engine's native start-up on the phone: the native methods of the Java
-// class com.zq.runner.StageNative, which the activity calls on its GL thread
-// (the game thread):
-//   static native void nativeInit(Activity activity);         once, at start
-//   static native void nativeSurfaceCreated(int width, int height);
-//   static native void nativeDrawFrame(float seconds);         every frame
-//   static native void nativeOnPause();                        activity paused
-//   static native void nativeOnResume();                       activity resumed
-//   static native void nativeTouch(int phase, int id, float x, float y);
-// Surface sizes and touches are in screen pixels with the origin top-left.
-
-#include <jni.h>
+#include "NativeLifecycle.h"
 
 #include <memory>
 
@@ -21,9 +10,12 @@
 
 namespace {
 
-bool launched = false;
-
-enum TouchPhase : jint { kTouchBegan = 0, kTouchMoved = 1, kTouchEnded = 2, kTouchCancelled = 3 };
+// What the process has been through; neither goes back to false while it lives.
+struct Lifecycle {
+    bool entered = false;   // nativeInit ran the game's entry
+    bool launched = false;  // the first surface launched the game
+};
+Lifecycle lifecycle;
 
 // Screen pixels (origin top-left) to design points (origin bottom-left).
 stage::Vec2 toDesignPoint(float x, float y) {
@@ -37,13 +29,20 @@ stage::Vec2 toDesignPoint(float x, float y) {
 
 }  // namespace
 
+namespace stage::native {
+
+void resetLifecycle() {
+    lifecycle = Lifecycle{};
+}
+
+}  // namespace stage::native
+
 extern "C" {
 
 JNIEXPORT void JNICALL Java_com_zq_runner_StageNative_nativeInit(JNIEnv* env, jclass /*type*/,
                                                                  jobject activity) {
-    static bool initialised = false;
-    if (initialised) return;
-    initialised = true;
+    if (lifecycle.entered) return;
+    lifecycle.entered = true;
     nativeAppInit(env, activity);
 }
 
@@ -51,7 +50,7 @@ JNIEXPORT void JNICALL Java_com_zq_runner_StageNative_nativeSurfaceCreated(JNIEn
                                                                            jint width, jint height) {
     stage::Application* app = stage::Application::getInstance();
     if (app == nullptr) return;
-    if (launched) {
+    if (lifecycle.launched) {
         // A surface made again (the GL context was lost): only its size may differ.
         app->applicationScreenSizeChanged(width, height);
         return;
@@ -61,42 +60,42 @@ JNIEXPORT void JNICALL Java_com_zq_runner_StageNative_nativeSurfaceCreated(JNIEn
         const stage::Rect frame(0, 0, static_cast<float>(width), static_cast<float>(height));
         director.setView(std::make_unique<stage::View>("surface", frame, 1.0f));
     }
-    launched = true;
+    lifecycle.launched = true;
     app->applicationDidFinishLaunching();
 }
 
 JNIEXPORT void JNICALL Java_com_zq_runner_StageNative_nativeDrawFrame(JNIEnv* /*env*/, jclass /*type*/,
                                                                       jfloat seconds) {
-    if (!launched) return;
+    if (!lifecycle.launched) return;
     stage::GameLoop::step(seconds, stage::LoaderHandOff::AsReady);
 }
 
 JNIEXPORT void JNICALL Java_com_zq_runner_StageNative_nativeOnPause(JNIEnv* /*env*/, jclass /*type*/) {
     stage::Application* app = stage::Application::getInstance();
-    if (launched && app != nullptr) app->applicationDidEnterBackground();
+    if (lifecycle.launched && app != nullptr) app->applicationDidEnterBackground();
 }
 
 JNIEXPORT void JNICALL Java_com_zq_runner_StageNative_nativeOnResume(JNIEnv* /*env*/, jclass /*type*/) {
     stage::Application* app = stage::Application::getInstance();
-    if (launched && app != nullptr) app->applicationWillEnterForeground();
+    if (lifecycle.launched && app != nullptr) app->applicationWillEnterForeground();
 }
 
 JNIEXPORT void JNICALL Java_com_zq_runner_StageNative_nativeTouch(JNIEnv* /*env*/, jclass /*type*/,
                                                                   jint phase, jint id, jfloat x, jfloat y) {
-    if (!launched) return;
+    if (!lifecycle.launched) return;
     auto& touches = stage::Director::get().getTouchDispatcher();
     const stage::Vec2 point = toDesignPoint(x, y);
     switch (phase) {
-        case kTouchBegan:
+        case stage::native::kTouchBegan:
             touches.touchBegan(id, point);
             break;
-        case kTouchMoved:
+        case stage::native::kTouchMoved:
             touches.touchMoved(id, point);
             break;
-        case kTouchEnded:
+        case stage::native::kTouchEnded:
             touches.touchEnded(id, point);
             break;
-        case kTouchCancelled:
+        case stage::native::kTouchCancelled:
             touches.touchCancelled(id, point);
             break;
         default:
