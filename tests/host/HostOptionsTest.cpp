@@ -2,10 +2,37 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
+#include <string>
 
 #include "HostOptions.h"
 
 namespace {
+
+// Sets (or, given null, unsets) an environment variable for one scope and puts
+// back what was there before, so the other tests of this process never see it.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : name_(name) {
+        if (const char* before = std::getenv(name)) before_ = before;
+        apply(value);
+    }
+    ~ScopedEnvironment() { apply(before_ ? before_->c_str() : nullptr); }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    void apply(const char* value) {
+        if (value != nullptr)
+            setenv(name_.c_str(), value, 1);
+        else
+            unsetenv(name_.c_str());
+        tzset();  // the C library reads TZ only when asked to
+    }
+
+    std::string name_;
+    std::optional<std::string> before_;
+};
 
 std::optional<host::HostOptions> parse(std::vector<std::string> args, std::string* errorOut = nullptr) {
     std::string error;
@@ -54,8 +81,7 @@ TEST(HostOptions, RejectsMalformedValues) {
 }
 
 TEST(HostOptions, ClockReadsLocalDateTimeAndUnixSeconds) {
-    setenv("TZ", "UTC", 1);
-    tzset();
+    ScopedEnvironment zone("TZ", "UTC");
     EXPECT_EQ(*host::parseClock("1700000000"), 1700000000);
     EXPECT_EQ(*host::parseClock("2026-03-01T08:30:00"), 1772353800);
     EXPECT_EQ(*host::parseClock("2026-03-01 08:30"), 1772353800);
@@ -63,10 +89,12 @@ TEST(HostOptions, ClockReadsLocalDateTimeAndUnixSeconds) {
 }
 
 TEST(HostOptions, DataDirFollowsXdgThenHome) {
-    setenv("XDG_DATA_HOME", "/tmp/xdg", 1);
-    EXPECT_EQ(host::defaultDataDir(), "/tmp/xdg/runner");
-    unsetenv("XDG_DATA_HOME");
-    setenv("HOME", "/home/player", 1);
+    ScopedEnvironment home("HOME", "/home/player");
+    {
+        ScopedEnvironment xdg("XDG_DATA_HOME", "/tmp/xdg");
+        EXPECT_EQ(host::defaultDataDir(), "/tmp/xdg/runner");
+    }
+    ScopedEnvironment noXdg("XDG_DATA_HOME", nullptr);
     EXPECT_EQ(host::defaultDataDir(), "/home/player/.local/share/runner");
 }
 
