@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "DesktopJava.h"
 #include "GameEntry.h"
 #include "stage/audio/AudioEngine.h"
 #include "stage/base/HostChannel.h"
@@ -14,7 +15,6 @@
 #include "stage/core/Director.h"
 #include "stage/core/Scene.h"
 #include "stage/core/TouchDispatcher.h"
-#include "stage/java/DesktopJava.h"
 #include "stage/loop/GameLoop.h"
 #include "stage/media/ScreenRenderer.h"
 #include "stage/platform/FileUtils.h"
@@ -123,7 +123,7 @@ bool GameHost::prepare() {
 }
 
 void GameHost::startJava() {
-    auto& java = stage::DesktopJava::get();
+    auto& java = DesktopJava::get();
     java.setTipListener([this](const std::string& text) { timeline_.print("tip " + Timeline::quote(text)); });
     if (!java.start()) return;  // no JDK here: the game runs, its Java calls do nothing
     java.setPrizeAnswer(options_.prizeAnswer);

@@ -15,11 +15,9 @@ include $(CLEAR_VARS)
 LOCAL_MODULE := runner
 
 # Every .cpp of the engine and the game, so a new file needs no edit here.
-# DesktopJava.cpp starts an in-process VM, which only the desktop does.
 runner_sources = $(shell find $(RUNNER_ROOT)/$(1) -name '*.cpp' | sort)
-runner_desktop_only := $(RUNNER_ROOT)/engine/stage/java/DesktopJava.cpp
 LOCAL_SRC_FILES := \
-    $(patsubst $(LOCAL_PATH)/%,%,$(filter-out $(runner_desktop_only),$(call runner_sources,engine))) \
+    $(patsubst $(LOCAL_PATH)/%,%,$(call runner_sources,engine)) \
     $(patsubst $(LOCAL_PATH)/%,%,$(call runner_sources,Classes)) \
     main.cpp \
     NativeLifecycle.cpp

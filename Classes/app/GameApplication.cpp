@@ -4,6 +4,7 @@
 #include <new>
 
 #include "app/ImageEncrypGlobal.h"
+#include "app/KXSceneFactory.h"
 #include "app/KXSceneManager.h"
 #include "stage/audio/AudioEngine.h"
 #include "stage/core/Director.h"
@@ -40,6 +41,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     // Every random draw of the game comes from this generator.
     stage::GameRandom::get().seed(static_cast<long>(stage::GameClock::get().now()));
 
+    KXSceneFactory::connectSceneManager();
     // The switcher has no current scene yet, so this always builds the splash.
     KXSceneManager::sharedSceneManager()->runSceneWithId(SCENE_SPLASH, false);
     return true;

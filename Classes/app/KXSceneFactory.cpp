@@ -1,11 +1,12 @@
 #include "app/KXSceneFactory.h"
 
 #include "app/KXSceneManager.h"
-#include "app/KXStartScene.h"
 #include "app/LoadingScene.h"
 #include "app/SplashScene.h"
 #include "app/ZQGameStoryScene.h"
+#include "lobby/KXStartScene.h"
 #include "stage/core/Scene.h"
+#include "world/KXGameMediator.h"
 
 namespace {
 
@@ -57,4 +58,9 @@ stage::Scene* KXSceneFactory::sceneForId(int id) {
 void KXSceneFactory::replaceBuilderForTests(int id, Builder builder) {
     if (id < SCENE_SPLASH || id > SCENE_GAME) return;
     replacedBuilders[id] = builder;
+}
+
+void KXSceneFactory::connectSceneManager() {
+    KXSceneManager::setSceneBuilder(&KXSceneFactory::sceneForId);
+    KXSceneManager::setRunRelease(&KXGameMediator::purgeSharedMediator);
 }

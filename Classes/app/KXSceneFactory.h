@@ -17,6 +17,11 @@ public:
     // The factory function of a SCENE_ID; null for an id outside 0..4.
     static stage::Scene* sceneForId(int id);
 
+    // Hands the scene switcher what it cannot see itself: these scenes, and the
+    // release of the run's registry at the end of the game. The application
+    // calls it at launch, before the first switch.
+    static void connectSceneManager();
+
     using Builder = stage::Scene* (*)();
     // Tests only: builds the scene of `id` with `builder` instead (null gives the
     // game's own back), so a test can stand in a scene that cannot be built.

@@ -3,7 +3,6 @@
 #include <new>
 
 #include "app/KXGameSound.h"
-#include "app/KXSceneFactory.h"
 #include "app/ZQTips.h"
 #include "stage/base/HostChannel.h"
 #include "stage/base/Log.h"
@@ -11,13 +10,15 @@
 #include "stage/core/Scene.h"
 #include "stage/core/Scheduler.h"
 #include "stage/skeletal/ArmatureDataManager.h"
-#include "world/KXGameMediator.h"
 
 namespace {
 
 constexpr const char* kTag = "scenes";
 // The game clock runs 5 % faster than real time from every scene switch on.
 constexpr float kSceneTimeScale = 1.05f;
+
+KXSceneManager::SceneBuilder sceneBuilder = nullptr;
+KXSceneManager::RunRelease runRelease = nullptr;
 
 bool isSceneId(int id) {
     return id >= SCENE_SPLASH && id <= SCENE_GAME;
@@ -46,6 +47,14 @@ void showScene(stage::Scene* scene) {
 
 KXSceneManager* KXSceneManager::sharedInstance = nullptr;
 
+void KXSceneManager::setSceneBuilder(SceneBuilder builder) {
+    sceneBuilder = builder;
+}
+
+void KXSceneManager::setRunRelease(RunRelease release) {
+    runRelease = release;
+}
+
 KXSceneManager* KXSceneManager::sharedSceneManager() {
     if (sharedInstance != nullptr) return sharedInstance;
     sharedInstance = new (std::nothrow) KXSceneManager();
@@ -72,7 +81,7 @@ void KXSceneManager::runSceneWithId(int id, bool force) {
         return;
     }
     // Built while the old scene still exists and runs.
-    stage::Scene* scene = KXSceneFactory::sceneForId(id);
+    stage::Scene* scene = sceneBuilder != nullptr ? sceneBuilder(id) : nullptr;
     if (scene == nullptr) {
         // The running scene stays, so the ids must keep naming it.
         STAGE_LOG_ERROR(kTag, "scene %d could not be built; the current scene stays", id);
@@ -94,7 +103,7 @@ void KXSceneManager::exitApp() {
     ZQTips::purgeSharedZQTips();
     // Destroys this object: nothing of it is touched below.
     purgeSharedSceneManager();
-    KXGameMediator::purgeSharedMediator();
+    if (runRelease != nullptr) runRelease();
     stage::ArmatureDataManager::destroyInstance();
     stage::Director::get().end();
 }

@@ -6,6 +6,10 @@
 
 #include "stage/base/Ref.h"
 
+namespace stage {
+class Scene;
+}
+
 // Plain ids, not an enum class: callers and readers pass them as int, and the
 // story intro tells by the last id who opened it.
 enum SCENE_ID {
@@ -21,6 +25,16 @@ constexpr int kNoSceneId = -99;
 
 class KXSceneManager : public stage::Ref {
 public:
+    // The switcher sits below the subsystems whose scenes it switches, so it is
+    // handed what it needs of them before the first switch (the scene factory
+    // does that, KXSceneFactory::connectSceneManager): the scene of a SCENE_ID,
+    // null when it cannot be built, and the release of the run's registry at the
+    // end of the game. Both outlive the manager; without a builder no scene is built.
+    using SceneBuilder = stage::Scene* (*)(int id);
+    using RunRelease = void (*)();
+    static void setSceneBuilder(SceneBuilder builder);
+    static void setRunRelease(RunRelease release);
+
     // Made on first use with both ids at kNoSceneId.
     static KXSceneManager* sharedSceneManager();
     // The next sharedSceneManager makes a fresh manager.
@@ -37,8 +51,9 @@ public:
     int getCurrentSceneId() const { return currentSceneId; }
     int getLasttSceneId() const { return lastSceneId; }
 
-    // Releases the game's singletons and the skeletal data, then ends the
-    // director. Nothing is saved here: every value was stored when it changed.
+    // Releases the tips dialog, this manager, the run's registry and the skeletal
+    // data, in that order, then ends the director. Nothing is saved here: every
+    // value was stored when it changed.
     void exitApp();
 
 private:

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <ctime>
 
-#include "actors/PetStatTable.h"
 #include "app/AnimatePacker3.h"
 #include "app/KXGameSave.h"
 #include "app/KXGameSound.h"
 #include "app/KXSceneManager.h"
 #include "app/KXStaticData.h"
+#include "app/PetStatTable.h"
 #include "app/Singleton.h"
 #include "stage/base/Log.h"
 #include "stage/core/Scene.h"

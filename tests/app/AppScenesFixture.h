@@ -9,6 +9,7 @@
 #include "app/ImageEncrypGlobal.h"
 #include "app/KXGameSave.h"
 #include "app/KXGameSound.h"
+#include "app/KXSceneFactory.h"
 #include "app/KXSceneManager.h"
 #include "app/KXStaticData.h"
 #include "app/Singleton.h"
@@ -46,6 +47,8 @@ protected:
     void SetUp() override {
         HeadlessEngine::SetUp();
         resetGame();
+        // As the application does at launch.
+        KXSceneFactory::connectSceneManager();
         stage::FileUtils::get().setAssetRoot(RUNNER_ASSET_DIR);
         stage::KeyValueStore::get().useMemory();
         stage::GameClock::get().setFixed(fixedNow());

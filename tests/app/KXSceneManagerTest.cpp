@@ -199,6 +199,22 @@ TEST_F(KXSceneManagerTest, SceneThatCannotBeBuiltLeavesTheIdsAndTheRunningScene)
     EXPECT_EQ(scenes()->getLasttSceneId(), SCENE_START);
 }
 
+TEST_F(KXSceneManagerTest, WithoutTheFactoryConnectedNothingIsBuiltAndTheExitStillEnds) {
+    // The next test's set-up connects the factory again.
+    KXSceneManager::setSceneBuilder(nullptr);
+    KXSceneManager::setRunRelease(nullptr);
+
+    scenes()->runSceneWithId(SCENE_SPLASH, false);
+    stepFrames(1, 0);
+    EXPECT_EQ(director().getRunningScene(), nullptr);
+    EXPECT_EQ(currentScene(), kNoSceneId);
+    EXPECT_TRUE(logged("could not be built"));
+
+    scenes()->exitApp();
+    stepFrames(1);
+    EXPECT_TRUE(director().isEnded());
+}
+
 TEST_F(KXSceneManagerTest, LobbySceneHoldsTheLobbyLayer) {
     Scene* lobby = switchTo(SCENE_START);
     int lobbyLayers = 0;

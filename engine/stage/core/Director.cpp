@@ -13,7 +13,6 @@
 namespace stage {
 namespace {
 
-constexpr Size kDefaultWinSize{800, 480};
 constexpr double kDefaultAnimationInterval = 1.0 / 60;
 
 // Objects destroyed by a drain may autorelease others; a reset keeps draining
@@ -88,11 +87,10 @@ void Director::setView(std::unique_ptr<View> view) {
 }
 
 Size Director::getWinSize() const {
-    if (view_ == nullptr) return kDefaultWinSize;
-    Size design = view_->getDesignResolutionSize();
+    if (view_ == nullptr) return {};
+    const Size design = view_->getDesignResolutionSize();
     if (design.width > 0 && design.height > 0) return design;
-    Size frame = view_->getFrame().size;
-    return frame.width > 0 && frame.height > 0 ? frame : kDefaultWinSize;
+    return view_->getFrame().size;
 }
 
 void Director::runWithScene(Scene* scene) {

@@ -53,7 +53,8 @@ public:
 
     View* getView() const { return view_.get(); }
     void setView(std::unique_ptr<View> view);
-    // The design size (800 × 480 once the game set it).
+    // The design size the game set on its view (the view's frame until it sets
+    // one); zero while there is no view. The engine has no size of its own.
     Size getWinSize() const;
 
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }

@@ -520,10 +520,22 @@ void paintNode(Canvas& canvas, const DrawItem& item) {
     if (auto* label = dynamic_cast<LabelBMFont*>(node)) return paintLabelBMFont(canvas, item, *label);
 }
 
+struct PictureSize {
+    int width;
+    int height;
+};
+
+// The design size the game set, in whole pixels.
+PictureSize designPictureSize() {
+    const Size design = Director::get().getWinSize();
+    return {static_cast<int>(std::lround(design.width)), static_cast<int>(std::lround(design.height))};
+}
+
 }  // namespace
 
-std::vector<std::uint8_t> ScreenRenderer::renderRunningScene(int width, int height) {
-    return render(Director::get().getRunningScene(), width, height);
+std::vector<std::uint8_t> ScreenRenderer::renderRunningScene() {
+    const PictureSize size = designPictureSize();
+    return render(Director::get().getRunningScene(), size.width, size.height);
 }
 
 std::vector<std::uint8_t> ScreenRenderer::render(Node* root, int width, int height) {
@@ -545,10 +557,12 @@ std::vector<std::uint8_t> ScreenRenderer::render(Node* root, int width, int heig
     return canvas.take();
 }
 
-bool ScreenRenderer::writeRunningScene(const std::string& pngPath, int width, int height) {
-    const std::vector<std::uint8_t> picture = renderRunningScene(width, height);
+bool ScreenRenderer::writeRunningScene(const std::string& pngPath) {
+    const PictureSize size = designPictureSize();
+    const std::vector<std::uint8_t> picture =
+        render(Director::get().getRunningScene(), size.width, size.height);
     if (picture.empty()) return false;
-    return writePng(pngPath, picture.data(), width, height);
+    return writePng(pngPath, picture.data(), size.width, size.height);
 }
 
 }  // namespace stage

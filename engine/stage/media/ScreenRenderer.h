@@ -14,17 +14,16 @@ class Node;
 
 class ScreenRenderer {
 public:
-    static constexpr int kWidth = 800;
-    static constexpr int kHeight = 480;
-
-    // The director's running scene; an opaque black picture when none runs.
-    static std::vector<std::uint8_t> renderRunningScene(int width = kWidth, int height = kHeight);
+    // The director's running scene at the design size the game set, one pixel a
+    // design point; an opaque black picture when no scene runs, none (logged)
+    // while no design size is set.
+    static std::vector<std::uint8_t> renderRunningScene();
     // Rows top to bottom, four bytes (R, G, B, A) a pixel, always opaque. World
     // point (x, y) lands on pixel (x, height − 1 − y). A null root gives black.
     static std::vector<std::uint8_t> render(Node* root, int width, int height);
     // Renders the running scene and writes it as a PNG; false (logged) when the
     // file cannot be written.
-    static bool writeRunningScene(const std::string& pngPath, int width = kWidth, int height = kHeight);
+    static bool writeRunningScene(const std::string& pngPath);
 };
 
 }  // namespace stage

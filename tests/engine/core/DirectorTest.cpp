@@ -172,9 +172,15 @@ TEST_F(DirectorTest, WindowSizeIsTheDesignSize) {
     director().setView(std::move(view));
     EXPECT_EQ(director().getWinSize(), Size(800, 480));
     EXPECT_EQ(director().getView()->getScale(), Vec2(2, 2));
+    // Another game's design size is used as it is set.
+    view = std::make_unique<View>("Other", Rect(0, 0, 1024, 768), 1.0f);
+    view->setDesignResolutionSize(1024, 768, ResolutionPolicy::ShowAll);
+    director().setView(std::move(view));
+    EXPECT_EQ(director().getWinSize(), Size(1024, 768));
+    // The engine has no design size of its own: without a view there is none.
     Director::reset();
     EXPECT_EQ(director().getView(), nullptr);
-    EXPECT_EQ(director().getWinSize(), Size(800, 480));
+    EXPECT_EQ(director().getWinSize(), Size());
 }
 
 }  // namespace

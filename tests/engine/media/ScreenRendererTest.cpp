@@ -459,6 +459,21 @@ TEST_F(ScreenRendererTest, RunningSceneWrittenAsPngReadsBackTheSame) {
     EXPECT_EQ(at(450, 300), (Color4B{5, 100, 15, 255}));
 }
 
+TEST_F(ScreenRendererTest, PictureOfTheRunningSceneHasTheDesignSizeTheGameSet) {
+    auto view = std::make_unique<View>("small", Rect(0, 0, 640, 400), 1.0f);
+    view->setDesignResolutionSize(320, 200, ResolutionPolicy::ExactFit);
+    director().setView(std::move(view));
+    scene_->addChild(layer(kRed, 0, 0, 10, 10));
+    runScene(scene_);
+    EXPECT_EQ(ScreenRenderer::renderRunningScene().size(), 320u * 200u * 4u);
+    const std::string file = pathOf("small.png");
+    ASSERT_TRUE(ScreenRenderer::writeRunningScene(file));
+    int width = 0, height = 0;
+    EXPECT_FALSE(readPng(file, width, height).empty());
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 200);
+}
+
 TEST_F(ScreenRendererTest, FailuresAreLoggedNeverThrown) {
     int width = 1, height = 1;
     EXPECT_TRUE(readPng(pathOf("absent.png"), width, height).empty());

@@ -1,10 +1,10 @@
 // The lobby shell lets go of the textures nobody uses when the lobby comes and goes.
 
-#include "app/KXStartScene.h"
+#include "lobby/KXStartScene.h"
 
 #include <gtest/gtest.h>
 
-#include "AppScenesFixture.h"
+#include "app/AppScenesFixture.h"
 #include "lobby/ZQStart.h"
 
 namespace {

@@ -1,15 +1,16 @@
 #pragma once
-// The desktop's Java side: the process's one in-process Java VM, running our
-// own stand-ins for the phone's Java classes (java/), whose native methods lead
-// back here. A tip shown through ZQJniHelper.showTips reaches the tip listener;
-// the stand-in prize platform answers every gottaGift with the prize answer,
-// through the native onResult callback.
+// The desktop's Java side: the process's one in-process Java VM (started by the
+// engine's bridge), running our own stand-ins for the phone's Java classes
+// (java/), whose native methods lead back here and into the game. A tip shown
+// through ZQJniHelper.showTips reaches the tip listener; the stand-in prize
+// platform answers every gottaGift with the prize answer, through the game's
+// native onResult callback.
 
 #include <functional>
 #include <mutex>
 #include <string>
 
-namespace stage {
+namespace host {
 
 class DesktopJava {
 public:
@@ -21,7 +22,8 @@ public:
     // Forgets the tip listener. The VM and its stand-ins stay.
     static void reset();
 
-    // The jar built from java/; "" when the build had no JDK.
+    // The folder of the stand-in classes the build compiled from java/; "" when
+    // the build had no JDK.
     static std::string defaultClassPath();
 
     // Starts the VM (or reuses the one this process already has) and binds the
@@ -46,4 +48,4 @@ private:
     TipListener tipListener_;
 };
 
-}  // namespace stage
+}  // namespace host

@@ -1,6 +1,7 @@
 #pragma once
 // The lobby scene: the shell that hosts the lobby layer and lets go of the
-// textures nobody uses any more whenever the lobby comes and goes.
+// textures nobody uses any more whenever the lobby comes and goes. It lives with
+// the layer it hosts; the scene factory builds it for SCENE_START.
 
 #include "stage/core/Scene.h"
 

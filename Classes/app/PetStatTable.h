@@ -1,7 +1,8 @@
 #pragma once
 // The three pets and their constant stats. The pet in a run reads its scale, its
 // attack rhythm and its base attack from here; the first-run defaults store the
-// base attacks as the pets' saved attack values, and the pet screens read it too.
+// base attacks as the pets' saved attack values, and the pet screens read it too,
+// so it sits with the shared services that all three may include.
 
 // Plain ids, not an enum class: the fighting-pet save holds them as int, with -1 for none.
 enum PET_TYPE {

@@ -1,14 +1,14 @@
-#include "stage/java/DesktopJava.h"
+#include "DesktopJava.h"
 
+#include "screens/VantuExchange.h"
 #include "stage/base/Log.h"
 #include "stage/java/JniBridge.h"
-#include "stage/java/PrizeResultChannel.h"
 
 #ifndef RUNNER_JAVA_CLASS_PATH
 #define RUNNER_JAVA_CLASS_PATH ""
 #endif
 
-namespace stage {
+namespace host {
 namespace {
 
 constexpr const char* kTag = "jni";
@@ -19,7 +19,7 @@ constexpr const char* kPrizeClass = "com/vantu/prizeplatform/VantuPrizeInterface
 
 void JNICALL nativeShowTips(JNIEnv* env, jclass /*type*/, jstring text) {
     if (text == nullptr) return;
-    DesktopJava::get().tipShown(JniBridge::toUtf8(env, text));
+    DesktopJava::get().tipShown(stage::JniBridge::toUtf8(env, text));
 }
 
 bool registerNatives(JNIEnv* env, const char* className, const JNINativeMethod* methods, jint count) {
@@ -30,7 +30,7 @@ bool registerNatives(JNIEnv* env, const char* className, const JNINativeMethod* 
         return false;
     }
     const bool bound = env->RegisterNatives(type, methods, count) == JNI_OK;
-    if (!bound) JniBridge::clearException(env, "RegisterNatives");
+    if (!bound) stage::JniBridge::clearException(env, "RegisterNatives");
     env->DeleteLocalRef(type);
     return bound;
 }
@@ -54,14 +54,14 @@ std::string DesktopJava::defaultClassPath() {
 
 bool DesktopJava::start(const std::string& classPath) {
     if (started_) return true;
-    if (!JniBridge::get().startEmbeddedVM(classPath)) return false;
+    if (!stage::JniBridge::get().startEmbeddedVM(classPath)) return false;
     started_ = bindNatives();
     return started_;
 }
 
 bool DesktopJava::bindNatives() {
 #if defined(RUNNER_HAVE_JNI)
-    JNIEnv* env = JniBridge::get().getEnv();
+    JNIEnv* env = stage::JniBridge::get().getEnv();
     if (env == nullptr) return false;
     const JNINativeMethod helper[] = {
         {const_cast<char*>("nativeShowTips"), const_cast<char*>("(Ljava/lang/String;)V"),
@@ -94,10 +94,10 @@ void DesktopJava::tipShown(const std::string& text) {
 bool DesktopJava::setPrizeAnswer(int answer) {
 #if defined(RUNNER_HAVE_JNI)
     if (!started_) return false;
-    JniMethodInfo info;
-    if (!JniBridge::get().getStaticMethodInfo(info, kPrizeClass, "setAnswer", "(I)V")) return false;
+    stage::JniMethodInfo info;
+    if (!stage::JniBridge::get().getStaticMethodInfo(info, kPrizeClass, "setAnswer", "(I)V")) return false;
     info.env->CallStaticVoidMethod(info.classID, info.methodID, static_cast<jint>(answer));
-    const bool set = !JniBridge::clearException(info.env, "setAnswer");
+    const bool set = !stage::JniBridge::clearException(info.env, "setAnswer");
     info.env->DeleteLocalRef(info.classID);
     return set;
 #else
@@ -106,7 +106,7 @@ bool DesktopJava::setPrizeAnswer(int answer) {
 #endif
 }
 
-}  // namespace stage
+}  // namespace host
 
 #if defined(__SANITIZE_ADDRESS__)
 // A sanitizer build of any program that may start the VM: the leak checker at

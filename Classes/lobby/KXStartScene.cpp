@@ -1,4 +1,4 @@
-#include "app/KXStartScene.h"
+#include "lobby/KXStartScene.h"
 
 #include "lobby/ZQStart.h"
 #include "stage/media/TextureCache.h"

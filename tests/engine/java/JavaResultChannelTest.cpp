@@ -1,4 +1,4 @@
-#include "stage/java/PrizeResultChannel.h"
+#include "stage/java/JavaResultChannel.h"
 
 #include <gtest/gtest.h>
 
@@ -10,25 +10,25 @@
 namespace stage {
 namespace {
 
-class PrizeResultChannelTest : public ::testing::Test {
+class JavaResultChannelTest : public ::testing::Test {
 public:
     void SetUp() override { GameThreadQueue::get().clear(); }
     void TearDown() override {
-        PrizeResultChannel::setHandler(nullptr);
+        JavaResultChannel::setHandler(nullptr);
         GameThreadQueue::get().clear();
     }
 };
 
-TEST_F(PrizeResultChannelTest, aResultFromAnyThreadIsHandledAtTheGameThreadsNextDrain) {
+TEST_F(JavaResultChannelTest, aResultFromAnyThreadIsHandledAtTheGameThreadsNextDrain) {
     std::vector<int> results;
     std::vector<std::thread::id> threads;
-    PrizeResultChannel::setHandler([&](int result) {
+    JavaResultChannel::setHandler([&](int result) {
         results.push_back(result);
         threads.push_back(std::this_thread::get_id());
     });
     std::thread platform([] {
-        PrizeResultChannel::deliver(1);
-        PrizeResultChannel::deliver(2);
+        JavaResultChannel::deliver(1);
+        JavaResultChannel::deliver(2);
     });
     platform.join();
     EXPECT_TRUE(results.empty());
@@ -39,19 +39,19 @@ TEST_F(PrizeResultChannelTest, aResultFromAnyThreadIsHandledAtTheGameThreadsNext
               (std::vector<std::thread::id>{std::this_thread::get_id(), std::this_thread::get_id()}));
 }
 
-TEST_F(PrizeResultChannelTest, theHandlerIsTheOneSetWhenTheResultComesDue) {
-    PrizeResultChannel::deliver(3);
+TEST_F(JavaResultChannelTest, theHandlerIsTheOneSetWhenTheResultComesDue) {
+    JavaResultChannel::deliver(3);
     std::vector<int> results;
-    PrizeResultChannel::setHandler([&](int result) { results.push_back(result); });
+    JavaResultChannel::setHandler([&](int result) { results.push_back(result); });
     GameThreadQueue::get().drain();
     EXPECT_EQ(results, std::vector<int>{3});
 }
 
-TEST_F(PrizeResultChannelTest, withoutAHandlerTheResultIsDropped) {
-    PrizeResultChannel::deliver(1);
+TEST_F(JavaResultChannelTest, withoutAHandlerTheResultIsDropped) {
+    JavaResultChannel::deliver(1);
     GameThreadQueue::get().drain();
     std::vector<int> results;
-    PrizeResultChannel::setHandler([&](int result) { results.push_back(result); });
+    JavaResultChannel::setHandler([&](int result) { results.push_back(result); });
     GameThreadQueue::get().drain();
     EXPECT_TRUE(results.empty());
 }

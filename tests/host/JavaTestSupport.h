@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "DesktopJava.h"
 #include "stage/base/GameThreadQueue.h"
-#include "stage/java/DesktopJava.h"
+#include "stage/java/JavaResultChannel.h"
 #include "stage/java/JniBridge.h"
-#include "stage/java/PrizeResultChannel.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define RUNNER_TEST_UNDER_ASAN 1
@@ -25,14 +25,14 @@ public:
 #if !defined(RUNNER_HAVE_JNI)
         GTEST_SKIP() << "built without a JDK";
 #endif
-        ASSERT_TRUE(DesktopJava::get().start()) << "the in-process Java VM did not start";
-        ASSERT_TRUE(DesktopJava::get().setPrizeAnswer(1));
+        ASSERT_TRUE(host::DesktopJava::get().start()) << "the in-process Java VM did not start";
+        ASSERT_TRUE(host::DesktopJava::get().setPrizeAnswer(1));
         GameThreadQueue::get().clear();
     }
     void TearDown() override {
-        DesktopJava::reset();
+        host::DesktopJava::reset();
         JniBridge::reset();
-        PrizeResultChannel::setHandler(nullptr);
+        JavaResultChannel::setHandler(nullptr);
         GameThreadQueue::get().clear();
     }
 
