@@ -17,8 +17,10 @@ struct HostRun {
     std::vector<std::string> lines;
 };
 
-HostRun runHost(const std::string& arguments) {
-    std::string command = std::string(RUNNER_BINARY_DIR) + "/host/game-host " + arguments + " 2>/dev/null";
+// With `withErrors` the host's stderr is read too, after its stdout lines.
+HostRun runHost(const std::string& arguments, bool withErrors = false) {
+    std::string command = std::string(RUNNER_BINARY_DIR) + "/host/game-host " + arguments +
+                          (withErrors ? " 2>&1" : " 2>/dev/null");
     HostRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
@@ -79,6 +81,31 @@ TEST_F(HostRunTest, ABadOptionFailsWithoutRunning) {
     HostRun run = runHost("--seconds soon");
     EXPECT_NE(run.status, 0);
     EXPECT_TRUE(run.lines.empty());
+}
+
+bool mentions(const HostRun& run, const std::string& part) {
+    for (const auto& line : run.lines)
+        if (line.find(part) != std::string::npos) return true;
+    return false;
+}
+
+TEST_F(HostRunTest, OptionsItCannotHoldEndWithStatusTwoAndAMessage) {
+    const char* const refused[] = {
+        "--clock 9223372036854775807",
+        "--clock -2147483648-01-01T00:00:00",
+        "--prize-answer 1e10",
+        "--prize-answer nan",
+        "--seconds nan",
+        "--seconds inf",
+        "--seconds 1e300",
+    };
+    for (const char* option : refused) {
+        SCOPED_TRACE(option);
+        HostRun run = runHost(std::string(option) + " " + dataOption(), true);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(mentions(run, std::string("game-host: bad ") + option)) << run.lines.size();
+        EXPECT_FALSE(mentions(run, "launch")) << "no frame ran";
+    }
 }
 
 }  // namespace
