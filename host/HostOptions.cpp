@@ -83,6 +83,9 @@ std::optional<std::time_t> parseLocalDateTime(std::string_view text) {
     tm.tm_isdst = -1;
     std::time_t t = std::mktime(&tm);
     if (t == static_cast<std::time_t>(-1)) return std::nullopt;
+    // mktime carries a leap second or a day past the month's end forward, so
+    // 9999-12-31T23:59:60 is already in the year 10000.
+    if (tm.tm_year + 1900 > kLastClockYear) return std::nullopt;
     return t;
 }
 

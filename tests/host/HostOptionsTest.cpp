@@ -70,6 +70,7 @@ TEST(HostOptions, RefusesValuesOutsideWhatTheHostCanHold) {
         {"--clock", "-2147483648-01-01T00:00:00", "1970 to 9999"},
         {"--clock", "1969-12-31T00:00:00", "1970 to 9999"},
         {"--clock", "10000-01-01", "1970 to 9999"},
+        {"--clock", "9999-12-31T23:59:60", "1970 to 9999"},  // a leap second into the year 10000
         {"--clock", "2026-99999999999-01", "1970 to 9999"},
         {"--prize-answer", "1e10", "-2147483648 to 2147483647"},
         {"--prize-answer", "-1e10", "-2147483648 to 2147483647"},
