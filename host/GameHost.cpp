@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "DesktopJava.h"
 #include "GameEntry.h"
+#include "HostFolders.h"
 #include "stage/audio/AudioEngine.h"
 #include "stage/base/HostChannel.h"
 #include "stage/base/Log.h"
@@ -102,13 +102,18 @@ bool GameHost::prepare() {
     }
 
     std::string assets = options_.assetDir.empty() ? std::string(RUNNER_ASSET_DIR) : options_.assetDir;
-    if (!std::filesystem::is_directory(assets))
-        STAGE_LOG_WARN("host", "asset folder %s does not exist", assets.c_str());
+    if (std::string problem = assetFolderProblem(assets); !problem.empty()) {
+        std::fprintf(stderr, "game-host: %s (--assets DIR names it)\n", problem.c_str());
+        return false;
+    }
     stage::FileUtils::get().setAssetRoot(assets);
 
+    // Without a store that can be written, the progress of the whole run would be lost.
     std::string data = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
-    std::error_code ignored;
-    std::filesystem::create_directories(data, ignored);
+    if (std::string problem = dataFolderProblem(data, "progress.kv"); !problem.empty()) {
+        std::fprintf(stderr, "game-host: %s (--data DIR names it)\n", problem.c_str());
+        return false;
+    }
     stage::KeyValueStore::get().openFile(data + "/progress.kv");
 
     // The game sees a clock that starts at --clock (or now) and moves with the frames,

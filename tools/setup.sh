@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only those that are missing.
+# Installs the Debian packages the build needs, only those that are missing
+# (clang and its sanitizer and libFuzzer runtimes build the fuzz targets).
 set -euo pipefail
 
 packages=(cmake ninja-build g++ python3 pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libtinyxml2-dev rapidjson-dev libpng-dev zlib1g-dev openjdk-17-jdk-headless clang-format)
+          libtinyxml2-dev rapidjson-dev libpng-dev zlib1g-dev openjdk-17-jdk-headless clang-format
+          clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do

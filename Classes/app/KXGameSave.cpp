@@ -62,10 +62,14 @@ std::string encodedDecimal(int value) {
 
 // A record the game wrote reads back to exactly the same text; anything else was
 // damaged (or cut) outside the game and is reported once, with what it reads as.
+// Such a value is damage like a broken line of the store file, so the file is set
+// aside as well (the store keeps one copy per load).
 void reportIfDamaged(int id, const std::string& stored, int value) {
     if (encodedDecimal(value) == stored) return;
     if (!reportedDamagedIds().insert(id).second) return;
-    STAGE_LOG_WARN(kTag, "saved entry %s is damaged; read as %d", saveKey(id).c_str(), value);
+    const std::string copy = stage::KeyValueStore::get().keepDamagedCopy();
+    STAGE_LOG_WARN(kTag, "saved entry %s is damaged; read as %d; %s", saveKey(id).c_str(), value,
+                   copy.c_str());
 }
 
 bool checkedId(int id, const char* operation) {
@@ -107,6 +111,11 @@ void KXGameSave::updateValue(int id, int value, bool save) {
     if (!checkedId(id, "write")) return;
     values[id] = value;
     if (save) saveDataByKeyValue(id, value, true);
+}
+
+bool KXGameSave::isInStore(int id) const {
+    if (!checkedId(id, "look up")) return false;
+    return stage::KeyValueStore::get().contains(saveKey(id));
 }
 
 void KXGameSave::reWriteTaskValue() {

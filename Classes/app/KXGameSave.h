@@ -24,6 +24,9 @@ public:
     // With save false the change stays in the cache until a stored write of the
     // same id (or reWriteTaskValue). An id outside 0..117 is logged and ignored.
     void updateValue(int id, int value, bool save);
+    // Whether the store holds an entry for the id, even an empty or damaged one;
+    // a fresh install holds none.
+    bool isInStore(int id) const;
     // Stores the cached task block (SAVE_TASK_KILL_PROGRESS .. SAVE_TASK_RESETS), one flush per id.
     void reWriteTaskValue();
 

@@ -158,7 +158,10 @@ void LoadingScene::dataLoaded(float progress) {
 
 void LoadingScene::updateLoadingOver(float /*dt*/) {
     KXGameSave* save = KXGameSave::sharedGameSave();
-    if (save->getDataById(SAVE_DEFAULTS_WRITTEN, false) == 0) writeFirstRunValues();
+    if (!save->isInStore(SAVE_DEFAULTS_WRITTEN))
+        writeFirstRunValues();
+    else if (save->getDataById(SAVE_DEFAULTS_WRITTEN, false) != 1)
+        mendDefaultsWrittenFlag();
     save->setIsGameOpen(true);
 
     KXGameSound* sound = KXGameSound::sharedEngine();
@@ -167,6 +170,18 @@ void LoadingScene::updateLoadingOver(float /*dt*/) {
 
     // Tears this layer down: nothing of it is touched below.
     KXSceneManager::sharedSceneManager()->runSceneWithId(SCENE_START, false);
+}
+
+// The flag is written last, so its entry is there only when the whole list was
+// written once: a damaged flag must not have the list overwrite the player's
+// progress. The store has already set the damaged file aside.
+void LoadingScene::mendDefaultsWrittenFlag() {
+    KXGameSave* save = KXGameSave::sharedGameSave();
+    STAGE_LOG_WARN(kTag,
+                   "the first-run flag reads %d; the first-run values were written before, so "
+                   "every saved value is kept and the flag is written back as 1",
+                   save->getDataById(SAVE_DEFAULTS_WRITTEN, false));
+    save->updateValue(SAVE_DEFAULTS_WRITTEN, 1, true);
 }
 
 // One stored and flushed write each. The written-flag goes last, so a first

@@ -37,6 +37,7 @@ private:
     void addRunningBoy();
     void requestArmatures();
     void writeFirstRunValues();
+    void mendDefaultsWrittenFlag();
 
     stage::LabelTTF* tipLabel = nullptr;
     bool isDataLoaded = false;

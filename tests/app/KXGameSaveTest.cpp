@@ -286,6 +286,26 @@ TEST_F(KXGameSaveFileTest, EachStoredWriteIsFlushedAtOnce) {
     EXPECT_TRUE(save()->IsHeartMax());
 }
 
+TEST_F(KXGameSaveFileTest, AWellFormedButDamagedValueSetsTheStoreFileAsideOnce) {
+    const std::string path = (folder_ / "store.txt").string();
+    const std::string original = "kxvirizar0=!!\nkxvirizar7=NTAwMA==\nkxvirizar8=MTAw!\n";
+    std::ofstream(path, std::ios::binary) << original;
+    store().openFile(path);
+    EXPECT_FALSE(std::filesystem::exists(path + ".damaged")) << "every line is well formed";
+
+    KXGameSave* loaded = restart();
+    EXPECT_EQ(loaded->getDataById(SAVE_DEFAULTS_WRITTEN, false), 0);
+    EXPECT_EQ(loaded->getDataById(SAVE_GOLD, false), 5000);
+    EXPECT_EQ(loaded->getDataById(SAVE_GL_STONE, false), 100) << "read as far as it is valid";
+    EXPECT_TRUE(logged("kxvirizar0 is damaged"));
+    EXPECT_TRUE(logged("kxvirizar8 is damaged"));
+    EXPECT_EQ(fileText(path + ".damaged"), original);
+
+    // Saving goes on; the copy keeps what was read.
+    loaded->updateValue(SAVE_GOLD, 4000, true);
+    EXPECT_EQ(fileText(path + ".damaged"), original);
+}
+
 TEST_F(KXGameSaveFileTest, OneFlushPerStoredWriteAndNoneForACacheWrite) {
     // A store file under a regular file can never be written.
     std::ofstream(folder_ / "blocker") << "x";

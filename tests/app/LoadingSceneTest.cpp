@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -269,6 +271,61 @@ TEST_F(LoadingSceneTest, LaterStartRewritesNothingAndUsesTheSavedVolumes) {
     EXPECT_EQ(stored(SAVE_GAME_OPEN), 1);
     EXPECT_FLOAT_EQ(AudioEngine::get().getBackgroundMusicVolume(), 0.35f);
     EXPECT_FLOAT_EQ(AudioEngine::get().getEffectsVolume(), 0.0f);
+}
+
+// The first-run list is written only when the flag has no entry at all (a fresh
+// install, or a first start cut short before its last write). An entry that is
+// there but damaged means the list was written once: the progress stays, the flag
+// is written back, and a damaged store file is set aside.
+TEST_F(LoadingSceneTest, ADamagedFirstRunFlagKeepsTheProgress) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        const char* file;  // nullptr: no store file yet
+        int gold;
+        bool firstRun;
+        bool setAside;
+    };
+    const Case cases[] = {
+        {"fresh install", nullptr, 1000, true, false},
+        {"first start cut short before the flag", "kxvirizar7=MTAwMA==\n", 1000, true, false},
+        {"garbled flag", "kxvirizar0=!!\nkxvirizar7=NTAwMA==\n", 5000, false, true},
+        {"flag reading 0", "kxvirizar0=MA==\nkxvirizar7=NTAwMA==\n", 5000, false, false},
+        {"empty flag", "kxvirizar0=\nkxvirizar7=NTAwMA==\n", 5000, false, false},
+        // The cut line is dropped: no gold, but the rest stays and the copy holds the 5000.
+        {"gold cut with the file", "kxvirizar0=MQ==\nkxvirizar5=Mg==\nkxvirizar7=NTAw", 0, false, true},
+    };
+    const fs::path folder = fs::path(::testing::TempDir()) / ("loading-flag-" + std::to_string(::getpid()));
+    const std::string file = (folder / "progress.kv").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearLog();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        if (c.file != nullptr) std::ofstream(file, std::ios::binary) << c.file;
+        KeyValueStore::get().openFile(file);
+        KXGameSave::resetForTests();
+        scenes()->runSceneWithId(SCENE_SPLASH, false);
+
+        ASSERT_TRUE(loadToLobby());
+
+        EXPECT_EQ(stored(SAVE_GOLD), c.gold);
+        EXPECT_EQ(stored(SAVE_DEFAULTS_WRITTEN), 1);
+        EXPECT_EQ(inStore(SAVE_PET1_ATTACK), c.firstRun) << "the rest of the list follows the gold";
+        EXPECT_EQ(fs::exists(file + ".damaged"), c.setAside);
+        if (c.setAside) {
+            std::ifstream in(file + ".damaged", std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.file);
+        }
+        // What the next start reads: the same progress, and no complaint.
+        KeyValueStore::get().openFile(file);
+        KXGameSave::resetForTests();
+        clearLog();
+        EXPECT_EQ(stored(SAVE_GOLD), c.gold);
+        EXPECT_EQ(stored(SAVE_DEFAULTS_WRITTEN), 1);
+        EXPECT_FALSE(logged("damaged"));
+    }
+    fs::remove_all(folder);
 }
 
 // A first start whose store cannot be written past some of the values (a full

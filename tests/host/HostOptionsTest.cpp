@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -70,6 +71,7 @@ TEST(HostOptions, RejectsMalformedValues) {
         {"--snapshot", "x:f.png"},
         {"--clock", "yesterday"},
         {"--clock", "2026-13-01T00:00:00"},
+        {"--clock", "2026-03-01T08:30:00junk"},
         {"--frobnicate", "1"},
         {"stray"},
     };
@@ -78,6 +80,56 @@ TEST(HostOptions, RejectsMalformedValues) {
         EXPECT_FALSE(parse(args, &error)) << args[0];
         EXPECT_FALSE(error.empty()) << args[0];
     }
+}
+
+// Values the host cannot hold are refused with the option and its bounds named,
+// instead of running with an overflowed clock, frame count or answer.
+TEST(HostOptions, RefusesValuesOutsideWhatTheHostCanHold) {
+    struct Case {
+        const char* option;
+        const char* value;
+        const char* bound;
+    };
+    const Case cases[] = {
+        {"--clock", "9223372036854775807", "1970 to 9999"},
+        {"--clock", "99999999999999999999999", "1970 to 9999"},
+        {"--clock", "253402300800", "1970 to 9999"},
+        {"--clock", "-2147483648-01-01T00:00:00", "1970 to 9999"},
+        {"--clock", "1969-12-31T00:00:00", "1970 to 9999"},
+        {"--clock", "10000-01-01", "1970 to 9999"},
+        {"--clock", "9999-12-31T23:59:60", "1970 to 9999"},  // a leap second into the year 10000
+        {"--clock", "2026-99999999999-01", "1970 to 9999"},
+        {"--prize-answer", "1e10", "-2147483648 to 2147483647"},
+        {"--prize-answer", "-1e10", "-2147483648 to 2147483647"},
+        {"--prize-answer", "nan", "-2147483648 to 2147483647"},
+        {"--prize-answer", "inf", "-2147483648 to 2147483647"},
+        {"--prize-answer", "2147483648", "-2147483648 to 2147483647"},
+        {"--seconds", "nan", "0 to 86400"},
+        {"--seconds", "inf", "0 to 86400"},
+        {"--seconds", "1e300", "0 to 86400"},
+        {"--seconds", "86400.5", "0 to 86400"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " " + c.value);
+        std::string error;
+        EXPECT_FALSE(parse({c.option, c.value}, &error));
+        EXPECT_NE(error.find(std::string(c.option) + " " + c.value), std::string::npos) << error;
+        EXPECT_NE(error.find(c.bound), std::string::npos) << error;
+    }
+}
+
+TEST(HostOptions, TakesTheEdgesOfWhatItCanHold) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    auto options = parse({"--clock", "253402300799", "--seconds", "86400", "--prize-answer", "-2147483648"});
+    ASSERT_TRUE(options);
+    EXPECT_EQ(*options->clock, 253402300799);
+    EXPECT_DOUBLE_EQ(*options->seconds, 86400);
+    EXPECT_EQ(options->prizeAnswer, INT_MIN);
+    EXPECT_EQ(parse({"--prize-answer", "2147483647.9"})->prizeAnswer, INT_MAX) << "cut towards zero";
+    EXPECT_EQ(*host::parseClock("0"), 0);
+    EXPECT_EQ(*host::parseClock("9999-12-31T23:59:59"), 253402300799);
+    EXPECT_EQ(*host::parseClock("1970-01-01"), 0);
 }
 
 TEST(HostOptions, ClockReadsLocalDateTimeAndUnixSeconds) {

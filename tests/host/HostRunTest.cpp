@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,8 +19,10 @@ struct HostRun {
     std::vector<std::string> lines;
 };
 
-HostRun runHost(const std::string& arguments) {
-    std::string command = std::string(RUNNER_BINARY_DIR) + "/host/game-host " + arguments + " 2>/dev/null";
+// With `withErrors` the host's stderr is read too, after its stdout lines.
+HostRun runHost(const std::string& arguments, bool withErrors = false) {
+    std::string command = std::string(RUNNER_BINARY_DIR) + "/host/game-host " + arguments +
+                          (withErrors ? " 2>&1" : " 2>/dev/null");
     HostRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
@@ -79,6 +83,77 @@ TEST_F(HostRunTest, ABadOptionFailsWithoutRunning) {
     HostRun run = runHost("--seconds soon");
     EXPECT_NE(run.status, 0);
     EXPECT_TRUE(run.lines.empty());
+}
+
+bool mentions(const HostRun& run, const std::string& part) {
+    for (const auto& line : run.lines)
+        if (line.find(part) != std::string::npos) return true;
+    return false;
+}
+
+TEST_F(HostRunTest, OptionsItCannotHoldEndWithStatusTwoAndAMessage) {
+    const char* const refused[] = {
+        "--clock 9223372036854775807",
+        "--clock -2147483648-01-01T00:00:00",
+        "--prize-answer 1e10",
+        "--prize-answer nan",
+        "--seconds nan",
+        "--seconds inf",
+        "--seconds 1e300",
+    };
+    for (const char* option : refused) {
+        SCOPED_TRACE(option);
+        HostRun run = runHost(std::string(option) + " " + dataOption(), true);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(mentions(run, std::string("game-host: bad ") + option)) << run.lines.size();
+        EXPECT_FALSE(mentions(run, "launch")) << "no frame ran";
+    }
+}
+
+// A host that cannot give the game its assets or a place to save refuses to
+// start: a message naming the folder, a non-zero status, no frame.
+TEST_F(HostRunTest, AHostWithoutAssetsOrAWritableDataFolderRefusesToStart) {
+    namespace fs = std::filesystem;
+    fs::create_directories(data_ / "empty-assets");
+    fs::create_directories(data_ / "blocked-store" / "progress.kv" / "inside");
+    std::ofstream(data_ / "a-file") << "x";
+    struct Case {
+        const char* what;
+        std::string options;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"missing assets",
+         "--assets " + (data_ / "no-assets").string() + " --data " + (data_ / "d1").string(),
+         "asset folder " + (data_ / "no-assets").string() + " does not exist"},
+        {"empty assets",
+         "--assets " + (data_ / "empty-assets").string() + " --data " + (data_ / "d2").string(),
+         "asset folder " + (data_ / "empty-assets").string() + " is empty"},
+        {"data folder under a file", "--data " + (data_ / "a-file" / "data").string(),
+         "data folder " + (data_ / "a-file" / "data").string() + " cannot be created"},
+        {"store file that is a folder", "--data " + (data_ / "blocked-store").string(),
+         "data folder " + (data_ / "blocked-store").string() + " cannot be written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HostRun run = runHost("--seconds 5 " + c.options, true);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(mentions(run, "game-host: " + c.says));
+        EXPECT_FALSE(mentions(run, "launch")) << "no frame ran";
+        EXPECT_FALSE(mentions(run, "end frames"));
+    }
+    EXPECT_FALSE(fs::exists(data_ / "d1")) << "nothing is saved for a host that does not start";
+}
+
+TEST_F(HostRunTest, ADataFolderWithoutWritePermissionRefusesToStart) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+    namespace fs = std::filesystem;
+    fs::create_directories(data_ / "read-only");
+    fs::permissions(data_ / "read-only", fs::perms::owner_read | fs::perms::owner_exec);
+    HostRun run = runHost("--seconds 5 --data " + (data_ / "read-only").string(), true);
+    fs::permissions(data_ / "read-only", fs::perms::owner_all);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(mentions(run, "data folder " + (data_ / "read-only").string() + " cannot be written"));
 }
 
 }  // namespace

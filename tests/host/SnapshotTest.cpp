@@ -44,8 +44,12 @@ protected:
     // folder); returns its exit status and keeps its timeline.
     int runHost(const std::vector<std::string>& options) {
         std::string command = quoted(kHost) + " --data " + quoted((folder_ / "data").string());
-        for (const std::string& option : options)
-            command += " " + quoted(option);
+        for (const std::string& option : options) {
+            // Appended piece by piece: `" " + quoted(...)` makes GCC 12 at -O3 warn
+            // -Wrestrict about its own inlined string code.
+            command += ' ';
+            command += quoted(option);
+        }
         const fs::path timeline = folder_ / "timeline.txt";
         command += " > " + quoted(timeline.string()) + " 2>&1";
         const int status = std::system(command.c_str());

@@ -188,6 +188,7 @@ struct ParsedStore {
     std::size_t lines = 0;
     std::size_t damagedLines = 0;
     std::size_t firstDamagedLine = 0;  // 1-based
+    bool lastLineCut = false;
 };
 
 ParsedStore parseStore(std::string_view text) {
@@ -198,6 +199,15 @@ ParsedStore parseStore(std::string_view text) {
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         ++lineNumber;
+        // The writer ends every line with a newline, so a last line without one was
+        // cut short (a full disk, a copy stopped half-way): what it holds may be a
+        // prefix of the value ("MTAw" of "MTAwMA=="), so it is dropped, not read.
+        if (end == std::string_view::npos) {
+            ++parsed.lines;
+            parsed.lastLineCut = true;
+            if (parsed.damagedLines++ == 0) parsed.firstDamagedLine = lineNumber;
+            break;
+        }
         // A hand edit may leave CRLF endings; the writer escapes every '\r' it stores.
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty()) continue;
@@ -316,12 +326,12 @@ bool replaceFileAtomically(const std::string& path, std::string_view contents, s
 }
 
 // The writer never produces a damaged file, so one is a person's edit or a failing
-// disk; keeping a copy before the next flush replaces it leaves the progress recoverable.
-std::string keepDamagedCopy(const std::string& path) {
+// disk; keeping a copy of what was read before the next flush replaces the file
+// leaves the progress recoverable.
+std::string writeDamagedCopy(const std::string& path, std::string_view contents) {
     const std::string copy = path + ".damaged";
-    std::error_code error;
-    std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, error);
-    if (error) return "no copy kept (" + error.message() + ")";
+    std::string problem;
+    if (!replaceFileAtomically(copy, contents, problem)) return "no copy kept (" + problem + ")";
     return "the original is kept as '" + copy + "'";
 }
 
@@ -351,6 +361,8 @@ void KeyValueStore::useMemory() {
     path_.clear();
     entries_.clear();
     unsaved_ = false;
+    readText_.clear();
+    setAside_ = false;
 }
 
 void KeyValueStore::openFile(const std::string& path) {
@@ -368,6 +380,7 @@ void KeyValueStore::openFile(const std::string& path) {
             STAGE_LOG_INFO(kTag, "store '%s' does not exist yet; starting empty", path.c_str());
             return;
         case ReadOutcome::Failed:
+            setAside_ = true;
             STAGE_LOG_ERROR(kTag, "store '%s' cannot be read (%s); read as empty, %s", path.c_str(),
                             problem.c_str(), setUnreadableAside(path).c_str());
             return;
@@ -376,14 +389,26 @@ void KeyValueStore::openFile(const std::string& path) {
     }
     ParsedStore parsed = parseStore(contents);
     entries_ = std::move(parsed.entries);
+    readText_ = std::move(contents);
     if (parsed.damagedLines == 0) {
         unsaved_ = false;
         return;
     }
-    STAGE_LOG_ERROR(
-        kTag, "store '%s' is damaged: %zu of %zu lines unreadable (first at line %zu); kept %zu entries, %s",
-        path.c_str(), parsed.damagedLines, parsed.lines, parsed.firstDamagedLine, entries_.size(),
-        keepDamagedCopy(path).c_str());
+    setAside_ = true;
+    STAGE_LOG_ERROR(kTag,
+                    "store '%s' is damaged: %zu of %zu lines unreadable (first at line %zu%s); kept %zu "
+                    "entries, %s",
+                    path.c_str(), parsed.damagedLines, parsed.lines, parsed.firstDamagedLine,
+                    parsed.lastLineCut ? ", the last line cut short" : "", entries_.size(),
+                    writeDamagedCopy(path, readText_).c_str());
+}
+
+std::string KeyValueStore::keepDamagedCopy() {
+    if (path_.empty()) return "the store is in memory, no copy kept";
+    if (setAside_) return "the original is already set aside as '" + path_ + ".damaged'";
+    if (readText_.empty()) return "no file was read, no copy kept";
+    setAside_ = true;
+    return writeDamagedCopy(path_, readText_);
 }
 
 std::string KeyValueStore::getString(const std::string& key, const std::string& fallback) const {

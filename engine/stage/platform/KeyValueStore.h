@@ -7,7 +7,8 @@
 // to the end of its line, so a Base64 value reads as it is). `flush` replaces the file
 // atomically (temporary file, fsync, rename), so a crash leaves the old or the
 // new file. A damaged file keeps its well-formed lines, the rest is logged, and
-// the original is kept as "<file>.damaged" before anything overwrites it.
+// the original is kept as "<file>.damaged" before anything overwrites it. A last
+// line without its newline was cut short: it is damage too, and dropped.
 
 #include <cstddef>
 #include <map>
@@ -38,10 +39,20 @@ public:
     // written; failures are logged, never reported to the caller.
     void flush();
 
+    // For damage that only a reader of the values sees (a well-formed line whose
+    // value the game never writes): the file as it was read is kept as
+    // "<file>.damaged", like a file with broken lines, at most once per load.
+    // Returns what became of the copy, for the caller's log line.
+    std::string keepDamagedCopy();
+
 private:
     std::string path_;
     std::map<std::string, std::string> entries_;
     bool unsaved_ = false;
+    // The file as read, so a copy made after later flushes still holds the original.
+    std::string readText_;
+    // Whether this load already set the file aside (or found it unreadable).
+    bool setAside_ = false;
 };
 
 }  // namespace stage

@@ -172,14 +172,55 @@ TEST_F(KeyValueStoreTest, AnInterruptedWriteLeavesTheOldFile) {
     EXPECT_EQ(store().getString("kxvirizar7"), "MjAwMA==");
 }
 
-TEST_F(KeyValueStoreTest, HandEditedFilesWithWindowsLineEndsOrNoFinalNewlineAreRead) {
-    folder.write("save/store.txt", "a=1\r\n\r\nb=x=y\n\nc=2");
+TEST_F(KeyValueStoreTest, HandEditedFilesWithWindowsLineEndsAndBlankLinesAreRead) {
+    folder.write("save/store.txt", "a=1\r\n\r\nb=x=y\n\nc=2\r\n");
     store().openFile(path);
     EXPECT_EQ(store().getString("a"), "1");
     EXPECT_EQ(store().getString("b"), "x=y") << "an unescaped '=' in a value is taken as text";
     EXPECT_EQ(store().getString("c"), "2");
     EXPECT_EQ(store().size(), 3u);
     EXPECT_TRUE(log.problems().empty());
+    EXPECT_FALSE(folder.exists("save/store.txt.damaged"));
+}
+
+TEST_F(KeyValueStoreTest, UnicodeTextIsWrittenAndReadAsItIsUpToItsLastCharacter) {
+    store().openFile(path);
+    store().setString("nom", "café");
+    store().setString("clé", "été");
+    store().flush();
+    const std::string text = folder.read("save/store.txt");
+    EXPECT_NE(text.find("nom=café\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("clé=été\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\\x"), std::string::npos) << "no character is escaped: " << text;
+
+    restart();
+    EXPECT_EQ(store().getString("nom"), "café");
+    EXPECT_EQ(store().getString("clé"), "été");
+
+    // Written by hand: one, two, three and four byte characters at the end of a key or value.
+    folder.write("save/store.txt", "name=小明\n小明=a\nemoji=🏃\nñ=ü\n");
+    restart();
+    EXPECT_EQ(store().getString("name"), "小明");
+    EXPECT_EQ(store().getString("小明"), "a");
+    EXPECT_EQ(store().getString("emoji"), "🏃");
+    EXPECT_EQ(store().getString("ñ"), "ü");
+    EXPECT_EQ(store().size(), 4u);
+    EXPECT_TRUE(log.problems().empty());
+    EXPECT_FALSE(folder.exists("save/store.txt.damaged"));
+}
+
+TEST_F(KeyValueStoreTest, AFileCutInItsLastLineKeepsItsWholeLinesAndIsSetAside) {
+    // "kxvirizar7=MTAwMA==" cut after "MTAw" would read as 100 gold.
+    const std::string cut = "kxvirizar5=Mw==\nkxvirizar69=MQ==\nkxvirizar7=MTAw";
+    folder.write("save/store.txt", cut);
+    store().openFile(path);
+
+    EXPECT_EQ(store().getString("kxvirizar5"), "Mw==");
+    EXPECT_EQ(store().getString("kxvirizar69"), "MQ==");
+    EXPECT_FALSE(store().contains("kxvirizar7")) << "the cut line is dropped, not read as a shorter value";
+    ASSERT_EQ(log.problems().size(), 1u);
+    EXPECT_NE(log.problems()[0].text.find("cut short"), std::string::npos) << log.problems()[0].text;
+    EXPECT_EQ(folder.read("save/store.txt.damaged"), cut);
 }
 
 TEST_F(KeyValueStoreTest, ADamagedFileKeepsItsGoodLinesLogsOnceAndKeepsACopy) {
@@ -194,6 +235,8 @@ TEST_F(KeyValueStoreTest, ADamagedFileKeepsItsGoodLinesLogsOnceAndKeepsACopy) {
         {"binary garbage", std::string("\x89PNG\r\n\x1a\n\x00\x00=\xff\xd8\n", 14), {}},
         {"unknown escape", "a=\\q\nb=2\n", {{"b", "2"}}},
         {"cut escape", "a=1\nb=2\\", {{"a", "1"}}},
+        {"no final newline", "a=1\nb=2", {{"a", "1"}}},
+        {"cut inside a character", "a=1\nname=\xe5\xb0", {{"a", "1"}}},
         {"bad hex escape", "a=\\xZ1\n", {}},
         {"raw control byte", std::string("a=b\x01c\nd=e\n"), {{"d", "e"}}},
         {"broken UTF-8", "a=\xc3(\nk\xff=v\nz=ok\n", {{"z", "ok"}}},
@@ -218,6 +261,32 @@ TEST_F(KeyValueStoreTest, ADamagedFileKeepsItsGoodLinesLogsOnceAndKeepsACopy) {
         EXPECT_EQ(store().size(), c.kept.size());
         EXPECT_TRUE(log.problems().empty());
     }
+}
+
+TEST_F(KeyValueStoreTest, DamageSeenInAValueSetsTheFileAsReadAsideOncePerLoad) {
+    const std::string original = "kxvirizar0=!!\nkxvirizar7=NTAwMA==\n";
+    folder.write("save/store.txt", original);
+    store().openFile(path);
+    EXPECT_TRUE(log.problems().empty()) << "every line is well formed";
+    EXPECT_FALSE(folder.exists("save/store.txt.damaged"));
+
+    // A flush before the value is found damaged does not change what is kept.
+    store().setString("kxvirizar4", "MQ==");
+    store().flush();
+    EXPECT_NE(store().keepDamagedCopy().find("kept as"), std::string::npos);
+    EXPECT_EQ(folder.read("save/store.txt.damaged"), original);
+
+    folder.write("save/store.txt.damaged", "older copy");
+    EXPECT_NE(store().keepDamagedCopy().find("already"), std::string::npos);
+    EXPECT_EQ(folder.read("save/store.txt.damaged"), "older copy") << "once per load";
+
+    restart();
+    store().keepDamagedCopy();
+    EXPECT_EQ(folder.read("save/store.txt.damaged"), folder.read("save/store.txt"))
+        << "a new load, a new copy";
+
+    store().useMemory();
+    EXPECT_NE(store().keepDamagedCopy().find("in memory"), std::string::npos);
 }
 
 TEST_F(KeyValueStoreTest, AnUnreadableFileIsSetAsideAndReadAsEmpty) {
