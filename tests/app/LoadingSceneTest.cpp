@@ -121,6 +121,9 @@ protected:
 };
 
 TEST_F(LoadingSceneTest, BuildsTipRunnerAndLoadingLabel) {
+    // The scene must still be loading when the tip changes: once the background reads
+    // finish it would open the lobby and free the labels this test holds.
+    ArmatureDataManager::get().holdCompletions(ArmatureDataManager::kHoldUntilReleased);
     stage::GameRandom::get().pushScripted(6);  // 6 mod 4 = 2: "tip3"
     scenes()->runSceneWithId(SCENE_LOADING, false);
     stepFrames(1, 0);
