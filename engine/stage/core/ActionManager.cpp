@@ -300,6 +300,10 @@ std::size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) co
     return entry == nullptr ? 0 : entry->liveCount();
 }
 
+std::size_t ActionManager::liveRecordCount() const {
+    return records_->live();
+}
+
 void ActionManager::pauseTarget(Node* target) {
     if (target == nullptr) return;
     pausedTargets_.insert(target);

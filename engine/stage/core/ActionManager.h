@@ -56,6 +56,8 @@ public:
     // two paths). Runs already in progress keep their path.
     void setRecordsEnabled(bool enabled) { recordsEnabled_ = enabled; }
     bool areRecordsEnabled() const { return recordsEnabled_; }
+    // Records of running trees (for tests and diagnostics).
+    std::size_t liveRecordCount() const;
 
 private:
     struct Slot;
