@@ -320,6 +320,7 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 }
 
 void ActionManager::update(float gameDt) {
+    if (iterating_ == 0) tidy();
     ++pass_;
     Walk walk(*this);
     // Index loops throughout: callbacks add entries and actions (they wait for
@@ -442,6 +443,12 @@ void ActionManager::prune() {
         ++emptyEntries_;
     }
     emptied_.clear();
+}
+
+// Between passes, at the start of one: a teardown removes thousands of actions
+// without a pass between them and should neither shift the entries nor copy the
+// records once per node.
+void ActionManager::tidy() {
     if (records_->wantsCompaction()) compactRecords();
     if (emptyEntries_ * 2 <= entries_.size()) return;
     emptyEntries_ = 0;
@@ -459,12 +466,15 @@ void ActionManager::compactRecords() {
 }
 
 void ActionManager::clear() {
-    Walk walk(*this);
-    for (std::size_t e = 0; e < entries_.size(); ++e)
-        for (std::size_t j = 0; j < entries_[e].slots.size(); ++j)
-            retire(e, j, false);
-    index_.clear();
-    pausedTargets_.clear();
+    {
+        Walk walk(*this);
+        for (std::size_t e = 0; e < entries_.size(); ++e)
+            for (std::size_t j = 0; j < entries_[e].slots.size(); ++j)
+                retire(e, j, false);
+        index_.clear();
+        pausedTargets_.clear();
+    }
+    if (iterating_ == 0) tidy();
 }
 
 }  // namespace stage

@@ -84,6 +84,7 @@ private:
     void endRecordStep(std::size_t entryIndex, std::size_t slotIndex, ActionRecord* root, Node* target);
     void finishRetiredRecords(ActionRecord* root, Node* target);
     void prune();
+    void tidy();
     void compactRecords();
 
     std::vector<Entry> entries_;
