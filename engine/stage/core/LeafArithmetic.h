@@ -62,7 +62,7 @@ inline void followPosition(Vec2& start, const Vec2& previous, const Node& target
     start += target.getPosition() - previous;
 }
 
-inline void update(LeafState& leaf, Node& target, float t) {
+[[gnu::always_inline]] inline void update(LeafState& leaf, Node& target, float t) {
     switch (leaf.kind) {
         case ActionKind::MoveTo:
             target.setPosition(lerp(leaf.move.start, leaf.move.goal, t));

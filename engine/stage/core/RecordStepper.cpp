@@ -73,7 +73,7 @@ bool RecordStepper::stepRoot(ActionRecord* root, float dt) {
     }
     // An interval, stepped as ActionInterval::step does.
     root->rootElapsed = std::max(0.0f, root->rootElapsed + dt);
-    update(root, intervalProgress(root->rootElapsed, root->duration));
+    descend(root, intervalProgress(root->rootElapsed, root->duration));
     return intervalEnded(root->rootElapsed, root->duration);
 }
 
@@ -117,6 +117,12 @@ void RecordStepper::stop(ActionRecord* record) {
 // running step and an ease only pass a reshaped t to one child, which is what
 // nearly every update of a long tree does.
 void RecordStepper::update(ActionRecord* record, float t) {
+    descend(record, t);
+}
+
+// Inlined into the hot step (see `stepRoot`) as well as into `update`: calls
+// are most of the cost of a step that only passes t down.
+[[gnu::always_inline]] inline void RecordStepper::descend(ActionRecord* record, float t) {
     for (;;) {
         switch (record->kind) {
             case ActionKind::Sequence: {
@@ -172,7 +178,7 @@ RecordStepper::ChildState RecordStepper::drive(ActionRecord* child, bool& starte
 
 // The step that this update only passes on to (the sequence is inside it), or
 // null when the update starts or ends a step.
-ActionRecord* RecordStepper::runningStep(ActionRecord* sequence, float t) {
+[[gnu::always_inline]] inline ActionRecord* RecordStepper::runningStep(ActionRecord* sequence, float t) {
     const SequenceState& s = sequence->sequence;
     if (!sequence->active || !sequence->innerStarted || s.current >= s.count) return nullptr;
     ActionRecord* step = sequence + s.currentOffset;
@@ -183,7 +189,8 @@ ActionRecord* RecordStepper::runningStep(ActionRecord* sequence, float t) {
     return nullptr;
 }
 
-float RecordStepper::stepProgress(const ActionRecord* sequence, const ActionRecord* step, float t) {
+[[gnu::always_inline]] inline float RecordStepper::stepProgress(const ActionRecord* sequence,
+                                                                const ActionRecord* step, float t) {
     const bool last = sequence->sequence.current + 1 == sequence->sequence.count;
     const float now = t * sequence->duration;
     return last && t == 1.0f ? 1.0f
@@ -243,7 +250,7 @@ void RecordStepper::updateRepeat(ActionRecord* repeat, float t) {
     }
 }
 
-void RecordStepper::stepForever(ActionRecord* repeat, float dt) {
+[[gnu::always_inline]] inline void RecordStepper::stepForever(ActionRecord* repeat, float dt) {
     if (!repeat->active) return;
     repeat->turnElapsed += dt;
     // Most steps fall inside the running turn: one inner update and nothing after it.
@@ -251,7 +258,7 @@ void RecordStepper::stepForever(ActionRecord* repeat, float dt) {
         ActionRecord* inner = firstChild(repeat);
         const float length = std::max(inner->duration, 0.0f);
         if (length > 0 && !reachedBoundary(repeat->turnElapsed, length, length)) {
-            update(inner, divide(repeat->turnElapsed, length, inner->durationInverse));
+            descend(inner, divide(repeat->turnElapsed, length, inner->durationInverse));
             return;
         }
     }

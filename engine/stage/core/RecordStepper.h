@@ -24,6 +24,7 @@ private:
     enum class ChildState { Running, Ended, Interrupted };
 
     void update(ActionRecord* record, float t);
+    void descend(ActionRecord* record, float t);
     ChildState drive(ActionRecord* child, bool& started, bool running, float progress);
     ActionRecord* runningStep(ActionRecord* sequence, float t);
     static float stepProgress(const ActionRecord* sequence, const ActionRecord* step, float t);
