@@ -6,7 +6,6 @@
 // `ActionRecord`s in preorder, which the runner steps without virtual calls on
 // the actions (see RecordStepper).
 
-#include <cmath>
 #include <cstdint>
 
 #include "stage/base/Geometry.h"
@@ -138,19 +137,6 @@ inline float intervalProgress(float elapsed, float duration) {
     return t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
 }
 
-// 1 ÷ d when it is exact (d a power of two), else 0. Multiplying by an exact
-// inverse gives the same bits as dividing (both round the same real number),
-// without a division's latency on the path of every step.
-inline float exactInverse(float d) {
-    int exponent = 0;
-    const float mantissa = std::frexp(d, &exponent);
-    return mantissa == 0.5f && exponent > -125 && exponent < 126 ? 1.0f / d : 0.0f;
-}
-
-inline float divide(float x, float d, float inverse) {
-    return inverse != 0.0f ? x * inverse : x / d;
-}
-
 struct SequenceState {
     std::uint32_t count;          // steps
     std::uint32_t current;        // the running step's number
@@ -173,11 +159,9 @@ struct ActionRecord {
     bool partFinished = false;
     std::uint32_t size = 1;
     float duration = 0;
-    float durationInverse = 0;  // see `exactInverse`
     // As a step of a sequence: where it starts, its length, where it ends.
     float stepStart = 0;
     float stepLength = 0;
-    float stepLengthInverse = 0;
     float stepBoundary = 0;
     // As the root of an interval tree: the elapsed time of its runs of `step`.
     float rootElapsed = 0;

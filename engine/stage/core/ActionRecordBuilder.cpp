@@ -28,14 +28,12 @@ bool ActionRecordBuilder::leaf(float duration, const LeafState& state) {
     ActionRecord record;
     record.kind = state.kind;
     record.duration = duration;
-    record.durationInverse = exactInverse(duration);
     record.leaf = state;
     out_->push_back(record);
     return true;
 }
 
 std::size_t ActionRecordBuilder::open(ActionRecord record) {
-    record.durationInverse = exactInverse(record.duration);
     out_->push_back(record);
     return out_->size() - 1;
 }
@@ -52,7 +50,6 @@ void ActionRecordBuilder::placeStep(std::size_t index, float start, float length
     ActionRecord& record = (*out_)[index];
     record.stepStart = start;
     record.stepLength = length;
-    record.stepLengthInverse = exactInverse(length);
     record.stepBoundary = boundary;
 }
 

@@ -193,8 +193,7 @@ RecordStepper::ChildState RecordStepper::drive(ActionRecord* child, bool& starte
                                                                 const ActionRecord* step, float t) {
     const bool last = sequence->sequence.current + 1 == sequence->sequence.count;
     const float now = t * sequence->duration;
-    return last && t == 1.0f ? 1.0f
-                             : divide(now - step->stepStart, step->stepLength, step->stepLengthInverse);
+    return last && t == 1.0f ? 1.0f : (now - step->stepStart) / step->stepLength;
 }
 
 void RecordStepper::advanceSequence(ActionRecord* sequence, float t) {
@@ -258,7 +257,7 @@ void RecordStepper::updateRepeat(ActionRecord* repeat, float t) {
         ActionRecord* inner = firstChild(repeat);
         const float length = std::max(inner->duration, 0.0f);
         if (length > 0 && !reachedBoundary(repeat->turnElapsed, length, length)) {
-            descend(inner, divide(repeat->turnElapsed, length, inner->durationInverse));
+            descend(inner, repeat->turnElapsed / length);
             return;
         }
     }
