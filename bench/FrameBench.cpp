@@ -34,11 +34,17 @@ public:
     float ticked = 0;
 };
 
-// The scene of the engine benchmarks: `nodes` moving and fading nodes, `timers` interval timers.
-void buildScene(int nodes, int timers) {
+struct BenchScene {
+    std::vector<stage::Node*> movers;
+    std::vector<TickingNode*> tickers;
+};
+
+// The scene of the engine benchmarks: `nodes` moving and fading nodes, `timers`
+// interval timers; it runs from the next step on.
+BenchScene startScene(int nodes, int timers) {
     stage::Director::reset();
-    auto& director = stage::Director::get();
     auto* scene = stage::Scene::create();
+    BenchScene parts;
     for (int i = 0; i < nodes; ++i) {
         auto* node = stage::Node::create();
         node->setPosition(static_cast<float>(i % 800), static_cast<float>(i % 480));
@@ -46,15 +52,23 @@ void buildScene(int nodes, int timers) {
                                                  stage::FadeTo::create(kFadeSeconds, 60));
         node->runAction(stage::RepeatForever::create(sequence));
         scene->addChild(node);
+        parts.movers.push_back(node);
     }
     for (int i = 0; i < timers; ++i) {
         auto* node = TickingNode::create();
         node->schedule(&TickingNode::tick, kTimerInterval);
         scene->addChild(node);
+        parts.tickers.push_back(node);
     }
-    director.runWithScene(scene);
-    director.step(kFrame);
-    director.step(kFrame);
+    stage::Director::get().runWithScene(scene);
+    return parts;
+}
+
+// The scene after its first two frames.
+void buildScene(int nodes, int timers) {
+    startScene(nodes, timers);
+    stage::Director::get().step(kFrame);
+    stage::Director::get().step(kFrame);
 }
 
 // Removal with cleanup of the whole scene: every node's actions stop and leave
@@ -310,27 +324,10 @@ struct ExactScene {
 // Runs the engine's scene and the plain one side by side and aborts at the
 // first frame on which any node or timer differs in a single bit.
 void checkExactAgainstEngine(int frames) {
-    stage::Director::reset();
+    const BenchScene engine = startScene(kNodes, kTimers);
+    const std::vector<stage::Node*>& nodes = engine.movers;
+    const std::vector<TickingNode*>& tickers = engine.tickers;
     auto& director = stage::Director::get();
-    auto* scene = stage::Scene::create();
-    std::vector<stage::Node*> nodes;
-    std::vector<TickingNode*> tickers;
-    for (int i = 0; i < kNodes; ++i) {
-        auto* node = stage::Node::create();
-        node->setPosition(static_cast<float>(i % 800), static_cast<float>(i % 480));
-        auto* sequence = stage::Sequence::create(stage::MoveBy::create(kMoveSeconds, stage::Vec2(40, 10)),
-                                                 stage::FadeTo::create(kFadeSeconds, 60));
-        node->runAction(stage::RepeatForever::create(sequence));
-        scene->addChild(node);
-        nodes.push_back(node);
-    }
-    for (int i = 0; i < kTimers; ++i) {
-        auto* node = TickingNode::create();
-        node->schedule(&TickingNode::tick, kTimerInterval);
-        scene->addChild(node);
-        tickers.push_back(node);
-    }
-    director.runWithScene(scene);
     ExactScene plain;
     // The scene swap happens at the first step; the engine's actions and timers
     // registered before it wait for the frame after their registration.
