@@ -277,6 +277,83 @@ TEST_F(RecordPathTest, TheActionObjectOfARecordRunKeepsItsTagTargetAndEnd) {
     EXPECT_EQ(node()->getPositionX(), 20);
 }
 
+// A node whose position setter runs game code: it may stop or run actions in
+// the middle of a tree's step.
+class ReactingNode : public Node {
+public:
+    static ReactingNode* create() { return createObject<ReactingNode>(); }
+    void setPosition(const Vec2& position) override {
+        Node::setPosition(position);
+        if (onMove) onMove(this);
+    }
+    std::function<void(ReactingNode*)> onMove;
+};
+
+TEST_F(RecordPathTest, ASetterStoppingOrRunningActionsMidStepActsAlikeOnBothPaths) {
+    struct Reaction {
+        const char* name;
+        std::function<void(ReactingNode*)> onMove;
+        std::size_t childrenAtFrame40;  // of the nodes' parent: the reaction happened
+    };
+    const Reaction reactions[] = {
+        {"stops its own actions",
+         [](ReactingNode* n) {
+             if (n->getPositionX() > 30) n->stopAllActions();
+         },
+         2},
+        {"stops by tag, then runs a tree",
+         [](ReactingNode* n) {
+             if (n->getPositionX() <= 30 || n->getActionByTag(7) == nullptr) return;
+             n->stopActionByTag(7);
+             n->runAction(RotateBy::create(0.5f, 45));
+         },
+         2},
+        {"runs trees on new nodes",
+         [](ReactingNode* n) {
+             if (n->getPositionX() > 60 || n->getUserInt() > 40) return;
+             n->setUserInt(n->getUserInt() + 1);
+             Node* spawned = Node::create();
+             n->getParent()->addChild(spawned);
+             spawned->runAction(Sequence::create(MoveBy::create(0.2f, Vec2(1, 1)), FadeOut::create(0.1f)));
+         },
+         2 + 2 * 40},
+    };
+    for (const Reaction& r : reactions) {
+        SCOPED_TRACE(r.name);
+        Node* holder = Node::create();
+        scene()->addChild(holder);
+        ReactingNode* nodes[2] = {ReactingNode::create(), ReactingNode::create()};
+        for (int i = 0; i < 2; ++i) {
+            runner().setRecordsEnabled(i == 0);
+            nodes[i]->onMove = r.onMove;
+            holder->addChild(nodes[i]);
+            nodes[i]->runAction(tagged(Spawn::create(
+                Sequence::create(MoveBy::create(1, Vec2(100, 0)), MoveBy::create(1, Vec2(0, 50))),
+                Blink::create(2, 7))));
+            nodes[i]->runAction(FadeTo::create(1.5f, 40));
+        }
+        runner().setRecordsEnabled(true);
+        for (int frame = 1; frame <= 160; ++frame) {
+            stepFrames(1, 1.0f / 70);
+            SCOPED_TRACE(::testing::Message() << "frame " << frame);
+            EXPECT_EQ(nodes[0]->getPosition(), nodes[1]->getPosition());
+            EXPECT_EQ(nodes[0]->getRotation(), nodes[1]->getRotation());
+            EXPECT_EQ(nodes[0]->getOpacity(), nodes[1]->getOpacity());
+            EXPECT_EQ(nodes[0]->isVisible(), nodes[1]->isVisible());
+            EXPECT_EQ(nodes[0]->getNumberOfRunningActions(), nodes[1]->getNumberOfRunningActions());
+            if (frame == 40) {
+                EXPECT_EQ(holder->getChildrenCount(), r.childrenAtFrame40);
+                if (r.childrenAtFrame40 == 2) {
+                    EXPECT_EQ(nodes[0]->getActionByTag(7), nullptr);
+                }
+            }
+            if (::testing::Test::HasFailure()) return;
+        }
+        holder->removeFromParent();
+        stepFrames(1);
+    }
+}
+
 // A subclass of an engine kind may change what it does: it runs as an object.
 class LoudMove : public MoveBy {
 public:
