@@ -185,8 +185,14 @@ BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMicrosecond);
 // steps compare against boundaries with the engine's slack, the move is
 // relative (it reads the position back every step), the opacity is rounded
 // through its byte, and timers keep double sums with their dead, paused and
-// added-this-frame checks.
+// added-this-frame checks. Durations, offsets and goals are data, as in the
+// engine, not constants the compiler could fold into the arithmetic.
 struct ExactNode {
+    float moveSeconds = kMoveSeconds;
+    float fadeSeconds = kFadeSeconds;
+    float turnSeconds = kMoveSeconds + kFadeSeconds;  // as the sequence sums it
+    float deltaX = 40, deltaY = 10;
+    std::uint8_t fadeGoal = 60;
     float x = 0, y = 0;
     std::uint8_t opacity = 255;
     float turnElapsed = 0;
@@ -206,8 +212,6 @@ struct ExactTimer {
     std::uint64_t addedFrame = 0;
     float ticked = 0;
 };
-
-constexpr float kTurnSeconds = kMoveSeconds + kFadeSeconds;
 
 bool reached(float now, float boundary, float total) {
     return now >= boundary - 1e-5f * std::max(total, 1.0f);
@@ -229,26 +233,26 @@ void startMove(ExactNode& n) {
 void updateMove(ExactNode& n, float t) {
     n.moveStartX += n.x - n.moveLastX;
     n.moveStartY += n.y - n.moveLastY;
-    n.x = n.moveStartX + 40 * t;
-    n.y = n.moveStartY + 10 * t;
+    n.x = n.moveStartX + n.deltaX * t;
+    n.y = n.moveStartY + n.deltaY * t;
     n.moveLastX = n.x;
     n.moveLastY = n.y;
 }
 
 void updateFade(ExactNode& n, float t) {
-    n.opacity = lerpByte(n.fadeStart, 60, t);
+    n.opacity = lerpByte(n.fadeStart, n.fadeGoal, t);
 }
 
 // The sequence at progress t: the move, then the fade (the last step follows t).
 void updateSequence(ExactNode& n, float t) {
-    const float now = t * kTurnSeconds;
+    const float now = t * n.turnSeconds;
     if (n.step == 0) {
         if (!n.stepStarted) {
             n.stepStarted = true;
             startMove(n);
         }
-        if (!reached(now, kMoveSeconds, kTurnSeconds)) {
-            updateMove(n, now / kMoveSeconds);
+        if (!reached(now, n.moveSeconds, n.turnSeconds)) {
+            updateMove(n, now / n.moveSeconds);
             return;
         }
         updateMove(n, 1);
@@ -259,19 +263,19 @@ void updateSequence(ExactNode& n, float t) {
         n.stepStarted = true;
         n.fadeStart = n.opacity;
     }
-    updateFade(n, t == 1.0f ? 1.0f : (now - kMoveSeconds) / kFadeSeconds);
+    updateFade(n, t == 1.0f ? 1.0f : (now - n.moveSeconds) / n.fadeSeconds);
 }
 
 void stepRepeat(ExactNode& n, float dt) {
     n.turnElapsed += dt;
     for (;;) {
-        if (!reached(n.turnElapsed, kTurnSeconds, kTurnSeconds)) {
+        if (!reached(n.turnElapsed, n.turnSeconds, n.turnSeconds)) {
             if (!n.turnStarted) {
                 n.turnStarted = true;
                 n.step = 0;
                 n.stepStarted = false;
             }
-            updateSequence(n, n.turnElapsed / kTurnSeconds);
+            updateSequence(n, n.turnElapsed / n.turnSeconds);
             return;
         }
         if (!n.turnStarted) {
@@ -281,7 +285,7 @@ void stepRepeat(ExactNode& n, float dt) {
         }
         updateSequence(n, 1);
         n.turnStarted = false;
-        n.turnElapsed = std::max(n.turnElapsed - kTurnSeconds, 0.0f);
+        n.turnElapsed = std::max(n.turnElapsed - n.turnSeconds, 0.0f);
     }
 }
 
