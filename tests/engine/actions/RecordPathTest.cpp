@@ -354,6 +354,26 @@ TEST_F(RecordPathTest, ASetterStoppingOrRunningActionsMidStepActsAlikeOnBothPath
     }
 }
 
+TEST_F(RecordPathTest, ASetterRemovingItsOwnNodeEndsTheStepSafelyOnBothPaths) {
+    // The parent holds the node's last reference: a removed node lives until the
+    // frame ends, so the rest of the step (records hold no reference) is safe.
+    for (bool records : {true, false}) {
+        SCOPED_TRACE(records ? "records" : "objects");
+        runner().setRecordsEnabled(records);
+        ReactingNode* node = ReactingNode::create();
+        scene()->addChild(node);
+        node->onMove = [](ReactingNode* n) {
+            if (n->getPositionX() > 30) n->removeFromParent();
+        };
+        node->runAction(Spawn::create(MoveBy::create(1, Vec2(100, 0)), Blink::create(1, 3)));
+        node->runAction(ScaleBy::create(1, 2));
+        runner().setRecordsEnabled(true);
+        stepFrames(60, 1.0f / 70);
+        EXPECT_EQ(scene()->getChildrenCount(), 1u);  // the fixture's node alone
+        EXPECT_EQ(runner().liveRecordCount(), 0u);
+    }
+}
+
 // A subclass of an engine kind may change what it does: it runs as an object.
 class LoudMove : public MoveBy {
 public:
