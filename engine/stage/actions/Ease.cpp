@@ -1,57 +1,27 @@
 #include "stage/actions/Ease.h"
 
-#include <cmath>
-#include <numbers>
+#include <typeinfo>
 
 #include "stage/actions/CompositeScope.h"
 #include "stage/base/Log.h"
+#include "stage/core/ActionRecordBuilder.h"
 
 namespace stage {
 
 namespace {
 
-constexpr float kHalfPi = std::numbers::pi_v<float> / 2;
-constexpr float kBackOvershoot = 1.70158f;
+struct StandardCurve {
+    const std::type_info& type;
+    EaseCurve curve;
+};
+
+const StandardCurve kStandardCurves[] = {
+    {typeid(EaseSineIn), EaseCurve::SineIn},       {typeid(EaseSineOut), EaseCurve::SineOut},
+    {typeid(EaseBackIn), EaseCurve::BackIn},       {typeid(EaseBackOut), EaseCurve::BackOut},
+    {typeid(EaseBounceOut), EaseCurve::BounceOut}, {typeid(EaseBounceIn), EaseCurve::BounceIn},
+};
 
 }  // namespace
-
-float easeSineIn(float t) {
-    return 1 - std::cos(t * kHalfPi);
-}
-
-float easeSineOut(float t) {
-    return std::sin(t * kHalfPi);
-}
-
-float easeBackIn(float t) {
-    return t * t * ((kBackOvershoot + 1) * t - kBackOvershoot);
-}
-
-float easeBackOut(float t) {
-    const float u = t - 1;
-    return u * u * ((kBackOvershoot + 1) * u + kBackOvershoot) + 1;
-}
-
-// Four arcs of decreasing height: the main drop, then bounces of 1/4, 1/16 and 1/64.
-float easeBounceOut(float t) {
-    constexpr float k = 7.5625f;
-    constexpr float d = 2.75f;
-    if (t < 1 / d) return k * t * t;
-    if (t < 2 / d) {
-        const float u = t - 1.5f / d;
-        return k * u * u + 0.75f;
-    }
-    if (t < 2.5f / d) {
-        const float u = t - 2.25f / d;
-        return k * u * u + 0.9375f;
-    }
-    const float u = t - 2.625f / d;
-    return k * u * u + 0.984375f;
-}
-
-float easeBounceIn(float t) {
-    return 1 - easeBounceOut(1 - t);
-}
 
 // --- ActionEase -------------------------------------------------------------------
 
@@ -87,6 +57,21 @@ void ActionEase::update(float t) {
         return;
     }
     inner_->update(ease(t));
+}
+
+bool ActionEase::buildRecords(ActionRecordBuilder& builder) const {
+    for (const StandardCurve& standard : kStandardCurves) {
+        if (typeid(*this) != standard.type) continue;
+        ActionRecord record;
+        record.kind = ActionKind::Ease;
+        record.duration = duration_;
+        record.curve = standard.curve;
+        const std::size_t at = builder.open(record);
+        if (!builder.child(inner_)) return false;
+        builder.close(at);
+        return true;
+    }
+    return false;
 }
 
 void ActionEase::stop() {

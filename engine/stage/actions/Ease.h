@@ -5,16 +5,9 @@
 // their exact final state; back and bounce curves leave [0, 1] on the way.
 
 #include "stage/core/Action.h"
+#include "stage/core/EaseCurves.h"
 
 namespace stage {
-
-// The curves, for progress t in [0, 1].
-float easeSineIn(float t);   // 1 − cos(tπ/2)
-float easeSineOut(float t);  // sin(tπ/2)
-float easeBackIn(float t);   // overshoot 1.70158 below 0 at the start
-float easeBackOut(float t);  // overshoot 1.70158 above 1 near the end
-float easeBounceOut(float t);
-float easeBounceIn(float t);
 
 class ActionEase : public ActionInterval {
 public:
@@ -25,6 +18,8 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
+    // For the engine's curves (the kinds below, exactly).
+    bool buildRecords(ActionRecordBuilder& builder) const override;
     ActionInterval* getInnerAction() const { return inner_; }
 
 protected:

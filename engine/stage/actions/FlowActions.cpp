@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include <typeinfo>
+
 #include "stage/actions/CompositeScope.h"
 #include "stage/base/Log.h"
+#include "stage/core/ActionRecordBuilder.h"
 
 namespace stage {
 
@@ -16,10 +19,12 @@ constexpr const char* kLogTag = "actions";
 // dropped; only a degenerate (near-zero) duration can reach it.
 constexpr int kMaxTurnsPerStep = 10000;
 
-// Progress arrives as elapsed ÷ duration in single precision; multiplying back
-// by the duration can land a hair short of a boundary the elapsed time reached.
-bool reached(float now, float boundary, float total) {
-    return now >= boundary - 1e-5f * std::max(total, 1.0f);
+// The record of a composite kind, before its children.
+ActionRecord compositeRecord(ActionKind kind, float duration) {
+    ActionRecord record;
+    record.kind = kind;
+    record.duration = duration;
+    return record;
 }
 
 // A callback in the step just taken started or stopped this composite (its run
@@ -74,6 +79,13 @@ std::vector<FiniteTimeAction*> retainedWithoutNulls(const std::vector<FiniteTime
 
 DelayTime* DelayTime::create(float duration) {
     return createObject<DelayTime>(duration);
+}
+
+bool DelayTime::buildRecords(ActionRecordBuilder& builder) const {
+    if (typeid(*this) != typeid(DelayTime)) return false;
+    LeafState state;
+    state.kind = ActionKind::Delay;
+    return builder.leaf(duration_, state);
 }
 
 // --- CallFunc, CallFuncN ----------------------------------------------------------
@@ -132,6 +144,20 @@ Sequence::~Sequence() {
         step.action->release();
 }
 
+bool Sequence::buildRecords(ActionRecordBuilder& builder) const {
+    if (typeid(*this) != typeid(Sequence)) return false;
+    ActionRecord record = compositeRecord(ActionKind::Sequence, duration_);
+    record.sequence = {static_cast<std::uint32_t>(steps_.size()), 0, 1};
+    const std::size_t at = builder.open(record);
+    for (const Step& step : steps_) {
+        const std::size_t child = builder.size();
+        if (!builder.child(step.action)) return false;
+        builder.placeStep(child, step.start, step.length, step.boundary);
+    }
+    builder.close(at);
+    return true;
+}
+
 void Sequence::startWithTarget(Node* target) {
     if (active_) stop();
     ActionInterval::startWithTarget(target);
@@ -149,7 +175,7 @@ void Sequence::update(float t) {
         const Step& step = steps_[current_];
         const bool last = current_ + 1 == steps_.size();
         const float now = t * duration_;
-        if (step.length > 0 && (last || !reached(now, step.boundary, duration_))) {
+        if (step.length > 0 && (last || !reachedBoundary(now, step.boundary, duration_))) {
             CompositeScope scope(this);
             step.action->update(last && t == 1.0f ? 1.0f : (now - step.start) / step.length);
             return;
@@ -170,7 +196,7 @@ void Sequence::update(float t) {
         // The last step is left to follow t (an eased t may overshoot and come
         // back); it ends with the sequence's own stop.
         const bool last = current_ + 1 == steps_.size();
-        const bool running = step.length > 0 && (last || !reached(now, step.boundary, duration_));
+        const bool running = step.length > 0 && (last || !reachedBoundary(now, step.boundary, duration_));
         const float progress = !running ? 1.0f : last && t == 1.0f ? 1.0f : (now - step.start) / step.length;
         if (driveChild(step.action, currentStarted_, target_, running, progress,
                        [&] { return interrupted(run, run_); }) != ChildState::Ended)
@@ -211,6 +237,15 @@ Spawn::~Spawn() {
         part.action->release();
 }
 
+bool Spawn::buildRecords(ActionRecordBuilder& builder) const {
+    if (typeid(*this) != typeid(Spawn)) return false;
+    const std::size_t at = builder.open(compositeRecord(ActionKind::Spawn, duration_));
+    for (const Part& part : parts_)
+        if (!builder.child(part.action)) return false;
+    builder.close(at);
+    return true;
+}
+
 void Spawn::startWithTarget(Node* target) {
     if (active_) stop();
     ActionInterval::startWithTarget(target);
@@ -230,7 +265,7 @@ void Spawn::update(float t) {
         const float length = part.action->getDuration();
         // The longest parts follow t itself; shorter ones end when their time is up.
         const bool longest = length >= duration_;
-        const bool running = length > 0 && (longest || !reached(now, length, duration_));
+        const bool running = length > 0 && (longest || !reachedBoundary(now, length, duration_));
         const float progress = !running ? 1.0f : longest ? t : now / length;
         const ChildState state = driveChild(part.action, part.started, target_, running, progress,
                                             [&] { return interrupted(run, run_); });
@@ -273,6 +308,16 @@ Repeat::~Repeat() {
     if (inner_) inner_->release();
 }
 
+bool Repeat::buildRecords(ActionRecordBuilder& builder) const {
+    if (typeid(*this) != typeid(Repeat) || inner_ == nullptr) return false;
+    ActionRecord record = compositeRecord(ActionKind::Repeat, duration_);
+    record.repeat = {times_, 0};
+    const std::size_t at = builder.open(record);
+    if (!builder.child(inner_)) return false;
+    builder.close(at);
+    return true;
+}
+
 void Repeat::startWithTarget(Node* target) {
     if (active_) stop();
     ActionInterval::startWithTarget(target);
@@ -291,7 +336,7 @@ void Repeat::update(float t) {
     while (turn_ < times_) {
         const bool last = turn_ + 1 == times_;
         const float turnStart = length * static_cast<float>(turn_);
-        const bool running = length > 0 && (last || !reached(now, turnStart + length, duration_));
+        const bool running = length > 0 && (last || !reachedBoundary(now, turnStart + length, duration_));
         const float progress = !running ? 1.0f : last && t == 1.0f ? 1.0f : (now - turnStart) / length;
         if (driveChild(inner_, innerStarted_, target_, running, progress,
                        [&] { return interrupted(run, run_); }) != ChildState::Ended)
@@ -333,6 +378,16 @@ RepeatForever::~RepeatForever() {
     if (inner_) inner_->release();
 }
 
+bool RepeatForever::buildRecords(ActionRecordBuilder& builder) const {
+    if (typeid(*this) != typeid(RepeatForever) || inner_ == nullptr) return false;
+    ActionRecord record = compositeRecord(ActionKind::RepeatForever, 0);
+    record.turnElapsed = 0;
+    const std::size_t at = builder.open(record);
+    if (!builder.child(inner_)) return false;
+    builder.close(at);
+    return true;
+}
+
 void RepeatForever::startWithTarget(Node* target) {
     if (active_) stop();
     Action::startWithTarget(target);
@@ -349,7 +404,7 @@ void RepeatForever::step(float dt) {
     // after it, the same as the first turn of `runTurns`'s loop.
     if (innerStarted_) {
         const float length = std::max(inner_->getDuration(), 0.0f);
-        if (length > 0 && !reached(turnElapsed_, length, length)) {
+        if (length > 0 && !reachedBoundary(turnElapsed_, length, length)) {
             CompositeScope scope(this);
             inner_->update(turnElapsed_ / length);
             return;
@@ -363,7 +418,7 @@ void RepeatForever::step(float dt) {
     const unsigned run = run_;
     for (int turn = 0;; ++turn) {
         const float length = std::max(inner_->getDuration(), 0.0f);
-        const bool running = length > 0 && !reached(turnElapsed_, length, length);
+        const bool running = length > 0 && !reachedBoundary(turnElapsed_, length, length);
         const float progress = running ? turnElapsed_ / length : 1.0f;
         if (driveChild(inner_, innerStarted_, target_, running, progress,
                        [&] { return interrupted(run, run_); }) != ChildState::Ended)

@@ -24,6 +24,7 @@ public:
     static DelayTime* create(float duration);
     bool init(float duration) { return initWithDuration(duration); }
     void update(float /*t*/) override {}
+    bool buildRecords(ActionRecordBuilder& builder) const override;
 };
 
 class CallFunc : public ActionInstant {
@@ -65,6 +66,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
+    bool buildRecords(ActionRecordBuilder& builder) const override;
 
 private:
     struct Step {
@@ -99,6 +101,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
+    bool buildRecords(ActionRecordBuilder& builder) const override;
 
 private:
     struct Part {
@@ -122,6 +125,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
+    bool buildRecords(ActionRecordBuilder& builder) const override;
 
 private:
     FiniteTimeAction* inner_ = nullptr;
@@ -146,6 +150,7 @@ public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     void stop() override;
+    bool buildRecords(ActionRecordBuilder& builder) const override;
     // Never done, unless it was given nothing to repeat.
     bool isDone() const override { return inner_ == nullptr; }
     FiniteTimeAction* getInnerAction() const { return inner_; }

@@ -7,65 +7,39 @@
 // interpolate from the position the node had when they started and end exactly
 // at their point.
 
+#include "stage/actions/LeafAction.h"
 #include "stage/base/Geometry.h"
-#include "stage/core/Action.h"
 
 namespace stage {
 
-class MoveTo : public ActionInterval {
+class MoveTo : public LeafAction {
 public:
     static MoveTo* create(float duration, const Vec2& position);
+    MoveTo() : LeafAction(ActionKind::MoveTo, typeid(MoveTo)) {}
     bool init(float duration, const Vec2& position);
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-
-private:
-    Vec2 start_;
-    Vec2 end_;
 };
 
-class MoveBy : public ActionInterval {
+class MoveBy : public LeafAction {
 public:
     static MoveBy* create(float duration, const Vec2& delta);
+    MoveBy() : LeafAction(ActionKind::MoveBy, typeid(MoveBy)) {}
     bool init(float duration, const Vec2& delta);
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-
-private:
-    Vec2 delta_;
-    Vec2 start_;
-    Vec2 previous_;
 };
 
 // Hops of `height` points over a linear move by `delta` (a negative height hops
 // downwards); ends at start + delta.
-class JumpBy : public ActionInterval {
+class JumpBy : public LeafAction {
 public:
     static JumpBy* create(float duration, const Vec2& delta, float height, int jumps = 1);
+    JumpBy() : LeafAction(ActionKind::JumpBy, typeid(JumpBy)) {}
     bool init(float duration, const Vec2& delta, float height, int jumps);
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-
-private:
-    Vec2 delta_;
-    float height_ = 0;
-    int jumps_ = 1;
-    Vec2 start_;
-    Vec2 previous_;
 };
 
-class JumpTo : public ActionInterval {
+class JumpTo : public LeafAction {
 public:
     static JumpTo* create(float duration, const Vec2& position, float height, int jumps = 1);
+    JumpTo() : LeafAction(ActionKind::JumpTo, typeid(JumpTo)) {}
     bool init(float duration, const Vec2& position, float height, int jumps);
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-
-private:
-    Vec2 end_;
-    float height_ = 0;
-    int jumps_ = 1;
-    Vec2 start_;
 };
 
 // The control points and end of a cubic curve; absolute for BezierTo, relative to
@@ -78,30 +52,19 @@ struct BezierConfig {
 
 // A cubic curve from the node's start position through two absolute control
 // points to an absolute end.
-class BezierTo : public ActionInterval {
+class BezierTo : public LeafAction {
 public:
     static BezierTo* create(float duration, const BezierConfig& curve);
+    BezierTo() : LeafAction(ActionKind::BezierTo, typeid(BezierTo)) {}
     bool init(float duration, const BezierConfig& curve);
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-
-private:
-    BezierConfig curve_;
-    Vec2 start_;
 };
 
 // The same curve with points relative to the start; stacks like MoveBy.
-class BezierBy : public ActionInterval {
+class BezierBy : public LeafAction {
 public:
     static BezierBy* create(float duration, const BezierConfig& curve);
+    BezierBy() : LeafAction(ActionKind::BezierBy, typeid(BezierBy)) {}
     bool init(float duration, const BezierConfig& curve);
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-
-private:
-    BezierConfig curve_;
-    Vec2 start_;
-    Vec2 previous_;
 };
 
 }  // namespace stage

@@ -5,63 +5,41 @@
 // (a node at scale 0 grows from 0). RotateTo takes the shorter way round;
 // RotateBy is relative and stacks with other rotations of the same node.
 
-#include "stage/core/Action.h"
+#include "stage/actions/LeafAction.h"
 
 namespace stage {
 
-class ScaleTo : public ActionInterval {
+class ScaleTo : public LeafAction {
 public:
     static ScaleTo* create(float duration, float scale);
     static ScaleTo* create(float duration, float scaleX, float scaleY);
+    ScaleTo() : LeafAction(ActionKind::ScaleTo, typeid(ScaleTo)) {}
     bool init(float duration, float scaleX, float scaleY);
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-
-private:
-    float endX_ = 1, endY_ = 1;
-    float startX_ = 1, startY_ = 1;
 };
 
 // Multiplies the start scale: ends at start × factor on each axis.
-class ScaleBy : public ActionInterval {
+class ScaleBy : public LeafAction {
 public:
     static ScaleBy* create(float duration, float factor);
     static ScaleBy* create(float duration, float factorX, float factorY);
+    ScaleBy() : LeafAction(ActionKind::ScaleBy, typeid(ScaleBy)) {}
     bool init(float duration, float factorX, float factorY);
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-
-private:
-    float factorX_ = 1, factorY_ = 1;
-    float startX_ = 1, startY_ = 1;
 };
 
 // The difference to the goal is brought into (−180, 180], so a node at 170°
 // rotated to −170° turns 20° clockwise and ends at 190° (the goal plus a turn).
-class RotateTo : public ActionInterval {
+class RotateTo : public LeafAction {
 public:
     static RotateTo* create(float duration, float degrees);
+    RotateTo() : LeafAction(ActionKind::RotateTo, typeid(RotateTo)) {}
     bool init(float duration, float degrees);
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-
-private:
-    float goal_ = 0;
-    float start_ = 0;
-    float diff_ = 0;
 };
 
-class RotateBy : public ActionInterval {
+class RotateBy : public LeafAction {
 public:
     static RotateBy* create(float duration, float degrees);
+    RotateBy() : LeafAction(ActionKind::RotateBy, typeid(RotateBy)) {}
     bool init(float duration, float degrees);
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-
-private:
-    float delta_ = 0;
-    float start_ = 0;
-    float previous_ = 0;
 };
 
 }  // namespace stage

@@ -7,61 +7,48 @@
 
 #include <cstdint>
 
+#include "stage/actions/LeafAction.h"
 #include "stage/base/Geometry.h"
-#include "stage/core/Action.h"
 
 namespace stage {
 
-class FadeTo : public ActionInterval {
+class FadeTo : public LeafAction {
 public:
     static FadeTo* create(float duration, std::uint8_t opacity);
+    FadeTo() : LeafAction(ActionKind::FadeTo, typeid(FadeTo)) {}
     bool init(float duration, std::uint8_t opacity);
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-
-private:
-    std::uint8_t start_ = 255;
-    std::uint8_t end_ = 255;
 };
 
 // To full opacity.
 class FadeIn : public FadeTo {
 public:
     static FadeIn* create(float duration);
+    FadeIn() { setStandardType(typeid(FadeIn)); }
 };
 
 // To transparent.
 class FadeOut : public FadeTo {
 public:
     static FadeOut* create(float duration);
+    FadeOut() { setStandardType(typeid(FadeOut)); }
 };
 
-class TintTo : public ActionInterval {
+class TintTo : public LeafAction {
 public:
     static TintTo* create(float duration, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
     static TintTo* create(float duration, const Color3B& color);
+    TintTo() : LeafAction(ActionKind::TintTo, typeid(TintTo)) {}
     bool init(float duration, const Color3B& color);
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-
-private:
-    Color3B start_;
-    Color3B end_;
 };
 
 // `times` cycles over the duration; each cycle first shows the opposite of the
 // start visibility, then the start visibility (a visible node goes off, then on).
-class Blink : public ActionInterval {
+class Blink : public LeafAction {
 public:
     static Blink* create(float duration, int times);
+    Blink() : LeafAction(ActionKind::Blink, typeid(Blink)) {}
     bool init(float duration, int times);
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
     void stop() override;
-
-private:
-    int times_ = 0;
-    bool originalVisible_ = true;
 };
 
 class Show : public ActionInstant {
@@ -69,6 +56,7 @@ public:
     static Show* create();
     bool init() { return true; }
     void update(float t) override;
+    bool buildRecords(ActionRecordBuilder& builder) const override;
 };
 
 class Hide : public ActionInstant {
@@ -76,6 +64,7 @@ public:
     static Hide* create();
     bool init() { return true; }
     void update(float t) override;
+    bool buildRecords(ActionRecordBuilder& builder) const override;
 };
 
 }  // namespace stage

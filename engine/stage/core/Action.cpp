@@ -2,14 +2,9 @@
 
 #include <algorithm>
 
+#include "stage/core/ActionRecord.h"
+
 namespace stage {
-namespace {
-
-// Durations are reached by sums of float frame steps; a sum left a rounding error
-// short of the end still counts as the end, so the action lands exactly.
-constexpr float kTimeSlack = 1e-5f;
-
-}  // namespace
 
 Action::~Action() = default;
 
@@ -39,15 +34,11 @@ void ActionInterval::startWithTarget(Node* target) {
 void ActionInterval::step(float dt) {
     firstTick_ = false;
     elapsed_ = std::max(0.0f, elapsed_ + dt);
-    if (duration_ <= 0 || elapsed_ + kTimeSlack >= duration_) {
-        update(1.0f);
-        return;
-    }
-    update(std::clamp(elapsed_ / duration_, 0.0f, 1.0f));
+    update(intervalProgress(elapsed_, duration_));
 }
 
 bool ActionInterval::isDone() const {
-    return !firstTick_ && (duration_ <= 0 || elapsed_ + kTimeSlack >= duration_);
+    return !firstTick_ && intervalEnded(elapsed_, duration_);
 }
 
 void ActionInstant::startWithTarget(Node* target) {

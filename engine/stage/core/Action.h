@@ -7,11 +7,17 @@
 // advances it by 0 s (so a leading instant of a sequence fires at that pass).
 // Composites never clone their inner actions; a repeat restarts its inner action
 // (start-with-target again) at each turn.
+//
+// The runner steps trees made only of the engine's standard kinds as plain
+// records (see ActionRecord) instead of through these objects: the objects keep
+// their tag, target and `isDone`, and their elapsed time is brought up to date
+// when the run ends.
 
 #include "stage/base/Ref.h"
 
 namespace stage {
 
+class ActionRecordBuilder;
 class Node;
 
 class Action : public Ref {
@@ -31,6 +37,12 @@ public:
     // May return null (the game's own actions are not cloneable).
     virtual Action* clone() const { return nullptr; }
     virtual Action* reverse() const { return nullptr; }
+
+    // Appends the action as records when the runner may step it as plain data:
+    // one of the engine's standard kinds exactly (a subclass may change what it
+    // does), with every inner action one too. The others return false and run
+    // as objects.
+    virtual bool buildRecords(ActionRecordBuilder& /*builder*/) const { return false; }
 
     Node* getTarget() const { return target_; }
     // The node the action was started on; the same as the target for the engine's kinds.
@@ -77,6 +89,9 @@ public:
 protected:
     float elapsed_ = 0;
     bool firstTick_ = true;
+
+private:
+    friend class ActionManager;  // brings a run as records up to date at its end
 };
 
 // Happens at once: update(1) at its first step.
@@ -87,6 +102,7 @@ public:
     bool isDone() const override { return done_; }
 
 private:
+    friend class ActionManager;
     bool done_ = false;
 };
 

@@ -6,13 +6,15 @@
 #include "stage/base/Log.h"
 #include "stage/core/Action.h"
 #include "stage/core/Node.h"
+#include "stage/core/RecordStepper.h"
 
 namespace stage {
 
 struct ActionManager::Slot {
-    Action* action = nullptr;  // retained; null once retired
-    bool fresh = true;         // its first step advances it by 0 s
+    Action* action = nullptr;         // retained; null once retired
+    ActionRecord* records = nullptr;  // its tree as records, or null: it steps as an object
     std::uint64_t addedPass = 0;
+    bool fresh = true;  // its first step advances it by 0 s
 };
 
 struct ActionManager::Entry {
@@ -25,6 +27,46 @@ struct ActionManager::Entry {
         return static_cast<std::size_t>(
             std::count_if(slots.begin(), slots.end(), [](const Slot& s) { return s.action != nullptr; }));
     }
+};
+
+// The records of every running tree, in chunks that never move while they are
+// in use (a setter that a node overrides may run actions in the middle of a
+// tree's step). Trees lie in the order they were added; a compaction, between
+// passes, copies the live ones together again in the order of the entries.
+class ActionManager::RecordPool {
+public:
+    explicit RecordPool(std::size_t firstChunk = kChunkRecords) : nextChunk_(firstChunk) {}
+
+    ActionRecord* add(const ActionRecord* tree, std::size_t count) {
+        if (chunks_.empty() || chunks_.back().capacity - chunks_.back().used < count) {
+            const std::size_t capacity = std::max({count, nextChunk_, kChunkRecords});
+            chunks_.push_back(Chunk{std::make_unique<ActionRecord[]>(capacity), capacity, 0});
+            nextChunk_ = capacity * 2;
+        }
+        Chunk& chunk = chunks_.back();
+        ActionRecord* place = chunk.records.get() + chunk.used;
+        std::copy(tree, tree + count, place);
+        chunk.used += count;
+        used_ += count;
+        live_ += count;
+        return place;
+    }
+    void release(const ActionRecord* root) { live_ -= root->size; }
+    std::size_t live() const { return live_; }
+    // Mostly dead records: worth copying the live ones together.
+    bool wantsCompaction() const { return used_ - live_ > std::max(live_, kChunkRecords); }
+
+private:
+    static constexpr std::size_t kChunkRecords = 1024;
+    struct Chunk {
+        std::unique_ptr<ActionRecord[]> records;
+        std::size_t capacity = 0;
+        std::size_t used = 0;
+    };
+    std::vector<Chunk> chunks_;
+    std::size_t nextChunk_;
+    std::size_t used_ = 0;
+    std::size_t live_ = 0;
 };
 
 // Marks a walk over the lists. A stop handler or a callback may remove actions
@@ -40,26 +82,57 @@ struct ActionManager::Walk {
     ActionManager& manager;
 };
 
-ActionManager::ActionManager() = default;
+namespace {
+
+// The root's own start-with-target, without the start of its inner actions,
+// which run as records: the object gets its target and a fresh clock.
+void bindRoot(Action* action, const ActionRecord* root, Node* target) {
+    switch (root->kind) {
+        case ActionKind::RepeatForever:
+            action->Action::startWithTarget(target);
+            return;
+        case ActionKind::Show:
+        case ActionKind::Hide:
+            static_cast<ActionInstant*>(action)->ActionInstant::startWithTarget(target);
+            return;
+        default:
+            static_cast<ActionInterval*>(action)->ActionInterval::startWithTarget(target);
+            return;
+    }
+}
+
+// Stops that are not part of a step cannot be interrupted.
+void stopTree(ActionRecord* root, Node& target) {
+    const bool never = false;
+    RecordStepper(target, never).stop(root);
+}
+
+}  // namespace
+
+ActionManager::ActionManager() : records_(std::make_unique<RecordPool>()) {}
 
 ActionManager::~ActionManager() {
     clear();
 }
 
-ActionManager::Entry* ActionManager::findEntry(const Node* target) const {
+ActionManager::Entry* ActionManager::findEntry(const Node* target) {
     auto it = index_.find(target);
-    return it == index_.end() ? nullptr : it->second;
+    return it == index_.end() ? nullptr : &entries_[it->second];
 }
 
-ActionManager::Entry& ActionManager::entryFor(Node* target) {
-    if (Entry* existing = findEntry(target)) return *existing;
-    auto entry = std::make_unique<Entry>();
-    entry->target = target;
-    entry->paused = pausedTargets_.count(target) > 0;
-    Entry* raw = entry.get();
+const ActionManager::Entry* ActionManager::findEntry(const Node* target) const {
+    auto it = index_.find(target);
+    return it == index_.end() ? nullptr : &entries_[it->second];
+}
+
+std::size_t ActionManager::entryFor(Node* target) {
+    if (auto it = index_.find(target); it != index_.end()) return it->second;
+    Entry entry;
+    entry.target = target;
+    entry.paused = pausedTargets_.count(target) > 0;
     entries_.push_back(std::move(entry));
-    index_[target] = raw;
-    return *raw;
+    index_[target] = entries_.size() - 1;
+    return entries_.size() - 1;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -67,8 +140,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         STAGE_LOG_WARN("ActionManager", "addAction without %s ignored", action ? "a target" : "an action");
         return;
     }
-    Entry& entry = entryFor(target);
-    for (const Slot& slot : entry.slots) {
+    const std::size_t index = entryFor(target);
+    for (const Slot& slot : entries_[index].slots) {
         if (slot.action == action) {
             STAGE_LOG_WARN("ActionManager", "action is already running on this node");
             return;
@@ -76,15 +149,47 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     if (paused) pauseTarget(target);
     action->retain();
-    entry.slots.push_back(Slot{action, true, pass_});
+    if (recordsEnabled_ && builder_.build(*action, built_)) {
+        ActionRecord* root = records_->add(built_.data(), built_.size());
+        entries_[index].slots.push_back(Slot{action, root, pass_, true});
+        bindRoot(action, root, target);
+        const bool never = false;
+        RecordStepper(*target, never).start(root);
+        return;
+    }
+    entries_[index].slots.push_back(Slot{action, nullptr, pass_, true});
     action->startWithTarget(target);
 }
 
-void ActionManager::retire(Entry& entry, Slot& slot, bool callStop) {
+void ActionManager::endRecordRun(Action* action, const ActionRecord* root) {
+    switch (root->kind) {
+        case ActionKind::RepeatForever:
+            break;
+        case ActionKind::Show:
+        case ActionKind::Hide:
+            static_cast<ActionInstant*>(action)->done_ = !root->rootFirstTick;
+            break;
+        default: {
+            auto* interval = static_cast<ActionInterval*>(action);
+            interval->elapsed_ = root->rootElapsed;
+            interval->firstTick_ = root->rootFirstTick;
+            break;
+        }
+    }
+    action->target_ = nullptr;
+}
+
+void ActionManager::retire(std::size_t entryIndex, std::size_t slotIndex, bool callStop) {
+    Entry& entry = entries_[entryIndex];
+    Slot& slot = entry.slots[slotIndex];
     Action* action = std::exchange(slot.action, nullptr);
     if (action == nullptr) return;
-    markEmptied(entry);
+    markEmptied(entryIndex);
     action->stopRequested_ = true;
+    if (slot.records != nullptr) {
+        retireRecords(entry, slot, action, callStop);
+        return;
+    }
     if (action == stepping_) {
         // Its step is still on the stack: stop and release it once the step returns.
         stopAfterStep_ = stopAfterStep_ || callStop;
@@ -101,71 +206,89 @@ void ActionManager::retire(Entry& entry, Slot& slot, bool callStop) {
     action->release();
 }
 
+void ActionManager::retireRecords(Entry& entry, Slot& slot, Action* action, bool callStop) {
+    ActionRecord* root = std::exchange(slot.records, nullptr);
+    Node* target = entry.target;
+    if (root == steppingRecords_) {
+        // A setter of the node stopped the tree it is stepping: the tree ends
+        // that step at once, its stop and release follow the step.
+        recordsInterrupted_ = true;
+        retiredRecordsAction_ = action;
+        stopAfterStep_ = stopAfterStep_ || callStop;
+        return;
+    }
+    if (callStop && target != nullptr) stopTree(root, *target);
+    endRecordRun(action, root);
+    records_->release(root);
+    action->release();
+}
+
 void ActionManager::removeAction(Action* action) {
     if (action == nullptr) return;
     Walk walk(*this);
+    auto retireIn = [&](std::size_t e) {
+        for (std::size_t j = 0; j < entries_[e].slots.size(); ++j) {
+            if (entries_[e].slots[j].action != action) continue;
+            retire(e, j, true);
+            return true;
+        }
+        return false;
+    };
     // Look in the entry of the node it was started on first, then everywhere.
-    if (Entry* entry = findEntry(action->getOriginalTarget())) {
-        for (std::size_t i = 0; i < entry->slots.size(); ++i) {
-            if (entry->slots[i].action != action) continue;
-            retire(*entry, entry->slots[i], true);
-            return;
-        }
-    }
-    for (auto& entry : entries_) {
-        for (std::size_t i = 0; i < entry->slots.size(); ++i) {
-            if (entry->slots[i].action != action) continue;
-            retire(*entry, entry->slots[i], true);
-            return;
-        }
-    }
+    if (auto it = index_.find(action->getOriginalTarget()); it != index_.end() && retireIn(it->second))
+        return;
+    for (std::size_t e = 0; e < entries_.size(); ++e)
+        if (retireIn(e)) return;
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    Entry* entry = findEntry(target);
-    if (entry == nullptr) return;
+    auto it = index_.find(target);
+    if (it == index_.end()) return;
+    const std::size_t e = it->second;
     Walk walk(*this);
-    for (std::size_t i = 0; i < entry->slots.size(); ++i) {
-        Action* action = entry->slots[i].action;
+    for (std::size_t j = 0; j < entries_[e].slots.size(); ++j) {
+        Action* action = entries_[e].slots[j].action;
         if (action == nullptr || action->getTag() != tag) continue;
-        retire(*entry, entry->slots[i], true);
+        retire(e, j, true);
         break;
     }
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
-    Entry* entry = findEntry(target);
-    if (entry == nullptr) return;
+    auto it = index_.find(target);
+    if (it == index_.end()) return;
+    const std::size_t e = it->second;
     Walk walk(*this);
     // Index loop: a stop handler may run new actions on the node.
-    for (std::size_t i = 0; i < entry->slots.size(); ++i) {
-        Action* action = entry->slots[i].action;
-        if (action != nullptr && action->getTag() == tag) retire(*entry, entry->slots[i], true);
+    for (std::size_t j = 0; j < entries_[e].slots.size(); ++j) {
+        Action* action = entries_[e].slots[j].action;
+        if (action != nullptr && action->getTag() == tag) retire(e, j, true);
     }
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    Entry* entry = findEntry(target);
-    if (entry == nullptr) return;
+    auto it = index_.find(target);
+    if (it == index_.end()) return;
+    const std::size_t e = it->second;
     Walk walk(*this);
-    for (std::size_t i = 0; i < entry->slots.size(); ++i)
-        retire(*entry, entry->slots[i], true);
+    for (std::size_t j = 0; j < entries_[e].slots.size(); ++j)
+        retire(e, j, true);
 }
 
 void ActionManager::removeTarget(const Node* target) {
     pausedTargets_.erase(target);
     auto it = index_.find(target);
     if (it == index_.end()) return;
-    Entry* entry = it->second;
+    const std::size_t e = it->second;
     index_.erase(it);
     Walk walk(*this);
-    for (std::size_t i = 0; i < entry->slots.size(); ++i)
-        retire(*entry, entry->slots[i], false);
-    entry->target = nullptr;
+    for (std::size_t j = 0; j < entries_[e].slots.size(); ++j)
+        retire(e, j, false);
+    entries_[e].target = nullptr;
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    Entry* entry = findEntry(target);
+    const Entry* entry = findEntry(target);
     if (entry == nullptr) return nullptr;
     for (const Slot& slot : entry->slots)
         if (slot.action != nullptr && slot.action->getTag() == tag) return slot.action;
@@ -173,8 +296,12 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 }
 
 std::size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
-    Entry* entry = findEntry(target);
+    const Entry* entry = findEntry(target);
     return entry == nullptr ? 0 : entry->liveCount();
+}
+
+std::size_t ActionManager::liveRecordCount() const {
+    return records_->live();
 }
 
 void ActionManager::pauseTarget(Node* target) {
@@ -193,44 +320,83 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 }
 
 void ActionManager::update(float gameDt) {
+    if (iterating_ == 0) tidy();
     ++pass_;
     Walk walk(*this);
-    // Index loops throughout: callbacks add entries and actions (they wait for the next pass).
+    // Index loops throughout: callbacks add entries and actions (they wait for
+    // the next pass), so no reference into the lists is kept across a step.
     for (std::size_t i = 0; i < entries_.size(); ++i)
-        stepEntry(*entries_[i], gameDt);
+        stepEntry(i, gameDt);
 }
 
-void ActionManager::stepEntry(Entry& entry, float gameDt) {
-    if (entry.paused || entry.target == nullptr) return;
-    // The target stays alive through its steps even if a callback removes it, its
-    // parent or the scene; the stepping action is kept alive by `retire`.
-    RefPtr<Node> target(entry.target);
-    for (std::size_t j = 0; j < entry.slots.size(); ++j) {
-        if (entry.paused || entry.target == nullptr) return;
+void ActionManager::stepEntry(std::size_t index, float gameDt) {
+    // Taken before the first action that may run game code: the target then
+    // stays alive through its steps even if a callback removes it, its parent
+    // or the scene. Records run no game code and need no reference.
+    RefPtr<Node> keepAlive;
+    for (std::size_t j = 0;; ++j) {
+        Entry& entry = entries_[index];
+        if (entry.paused || entry.target == nullptr || j >= entry.slots.size()) return;
         Slot& slot = entry.slots[j];
         if (slot.action == nullptr || slot.addedPass == pass_) continue;
-
-        Action* action = slot.action;
-        float dt = slot.fresh ? 0.0f : gameDt;
+        const float dt = slot.fresh ? 0.0f : gameDt;
         slot.fresh = false;
-        stepping_ = action;
-        steppingRetired_ = false;
-        stopAfterStep_ = false;
-        action->step(dt);
-        stepping_ = nullptr;
-
-        if (steppingRetired_) {
-            finishRetiredStep(action);
+        if (slot.records != nullptr) {
+            stepRecords(index, j, dt);
             continue;
         }
-        if (!action->isDone()) continue;
-        // Finished actions leave at once, before anything else asks for them by tag.
-        Slot& finished = entry.slots[j];  // the list may have grown during the step
-        finished.action = nullptr;
-        markEmptied(entry);
-        action->stop();
-        action->release();  // the slot's reference
+        if (!keepAlive) keepAlive = entry.target;
+        stepObject(index, j, dt);
     }
+}
+
+void ActionManager::stepObject(std::size_t entryIndex, std::size_t slotIndex, float dt) {
+    Action* action = entries_[entryIndex].slots[slotIndex].action;
+    stepping_ = action;
+    steppingRetired_ = false;
+    stopAfterStep_ = false;
+    action->step(dt);
+    stepping_ = nullptr;
+
+    if (steppingRetired_) {
+        finishRetiredStep(action);
+        return;
+    }
+    if (!action->isDone()) return;
+    // Finished actions leave at once, before anything else asks for them by tag.
+    entries_[entryIndex].slots[slotIndex].action = nullptr;  // the lists may have grown during the step
+    markEmptied(entryIndex);
+    action->stop();
+    action->release();  // the slot's reference
+}
+
+void ActionManager::stepRecords(std::size_t entryIndex, std::size_t slotIndex, float dt) {
+    ActionRecord* root = entries_[entryIndex].slots[slotIndex].records;
+    Node* target = entries_[entryIndex].target;
+    steppingRecords_ = root;
+    recordsInterrupted_ = false;
+    stopAfterStep_ = false;
+    const bool done = RecordStepper(*target, recordsInterrupted_).stepRoot(root, dt);
+    steppingRecords_ = nullptr;
+    if (done || recordsInterrupted_) endRecordStep(entryIndex, slotIndex, root, target);
+}
+
+// Kept out of `stepRecords` so that the step of a running tree stays small.
+[[gnu::noinline]] void ActionManager::endRecordStep(std::size_t entryIndex, std::size_t slotIndex,
+                                                    ActionRecord* root, Node* target) {
+    if (recordsInterrupted_) {
+        // The slot was emptied by `retire`, which handed its reference over.
+        finishRetiredRecords(root, target);
+        return;
+    }
+    Slot& finished = entries_[entryIndex].slots[slotIndex];  // the lists may have grown during the step
+    Action* action = std::exchange(finished.action, nullptr);
+    finished.records = nullptr;
+    markEmptied(entryIndex);
+    stopTree(root, *target);
+    endRecordRun(action, root);
+    records_->release(root);
+    action->release();  // the slot's reference
 }
 
 void ActionManager::finishRetiredStep(Action* action) {
@@ -240,11 +406,22 @@ void ActionManager::finishRetiredStep(Action* action) {
     action->release();  // the slot's reference, handed over by `retire`
 }
 
-void ActionManager::markEmptied(Entry& entry) {
+void ActionManager::finishRetiredRecords(ActionRecord* root, Node* target) {
+    Action* action = std::exchange(retiredRecordsAction_, nullptr);
+    // The records belong to this run alone: their stop is due even when the
+    // setter ran the action again (that run has records of its own).
+    if (stopAfterStep_) stopTree(root, *target);
+    if (action->isStopRequested()) endRecordRun(action, root);
+    records_->release(root);
+    action->release();
+}
+
+void ActionManager::markEmptied(std::size_t entryIndex) {
     needsPrune_ = true;
+    Entry& entry = entries_[entryIndex];
     if (entry.emptied) return;
     entry.emptied = true;
-    emptied_.push_back(&entry);
+    emptied_.push_back(entryIndex);
 }
 
 // Touches only the entries that lost a slot: a cleanup of a large tree prunes
@@ -252,31 +429,52 @@ void ActionManager::markEmptied(Entry& entry) {
 void ActionManager::prune() {
     if (!needsPrune_) return;
     needsPrune_ = false;
-    for (Entry* entry : emptied_) {
-        entry->emptied = false;
-        std::erase_if(entry->slots, [](const Slot& s) { return s.action == nullptr; });
-        if (!entry->slots.empty()) continue;
+    for (std::size_t e : emptied_) {
+        Entry& entry = entries_[e];
+        entry.emptied = false;
+        std::erase_if(entry.slots, [](const Slot& s) { return s.action == nullptr; });
+        if (!entry.slots.empty()) continue;
         // Out of the index at once, so that a new action on the target registers
         // it again at the end of the order; the empty entry, skipped by the pass,
         // is erased with others once they are many.
-        auto it = index_.find(entry->target);
-        if (it != index_.end() && it->second == entry) index_.erase(it);
-        entry->target = nullptr;
+        auto it = index_.find(entry.target);
+        if (it != index_.end() && it->second == e) index_.erase(it);
+        entry.target = nullptr;
         ++emptyEntries_;
     }
     emptied_.clear();
+}
+
+// Between passes, at the start of one: a teardown removes thousands of actions
+// without a pass between them and should neither shift the entries nor copy the
+// records once per node.
+void ActionManager::tidy() {
+    if (records_->wantsCompaction()) compactRecords();
     if (emptyEntries_ * 2 <= entries_.size()) return;
     emptyEntries_ = 0;
-    std::erase_if(entries_, [](const auto& entry) { return entry->slots.empty(); });
+    std::erase_if(entries_, [](const Entry& entry) { return entry.slots.empty(); });
+    for (std::size_t e = 0; e < entries_.size(); ++e)
+        index_[entries_[e].target] = e;
+}
+
+void ActionManager::compactRecords() {
+    auto fresh = std::make_unique<RecordPool>(records_->live());
+    for (Entry& entry : entries_)
+        for (Slot& slot : entry.slots)
+            if (slot.records != nullptr) slot.records = fresh->add(slot.records, slot.records->size);
+    records_ = std::move(fresh);
 }
 
 void ActionManager::clear() {
-    Walk walk(*this);
-    for (auto& entry : entries_)
-        for (std::size_t i = 0; i < entry->slots.size(); ++i)
-            retire(*entry, entry->slots[i], false);
-    index_.clear();
-    pausedTargets_.clear();
+    {
+        Walk walk(*this);
+        for (std::size_t e = 0; e < entries_.size(); ++e)
+            for (std::size_t j = 0; j < entries_[e].slots.size(); ++j)
+                retire(e, j, false);
+        index_.clear();
+        pausedTargets_.clear();
+    }
+    if (iterating_ == 0) tidy();
 }
 
 }  // namespace stage

@@ -11,62 +11,44 @@ constexpr double kTimeSlack = 1e-5;
 
 }  // namespace
 
-struct Scheduler::Timer {
-    TimerFn fn = nullptr;
-    float interval = 0;
-    unsigned repeat = kRepeatForever;
-    float delay = 0;
-    double elapsed = 0;
-    unsigned fired = 0;
-    bool waitingForDelay = false;
-    bool dead = false;
-    std::uint64_t addedFrame = 0;
-};
+Scheduler::Timer* Scheduler::TargetTimers::find(TimerFn fn) {
+    for (Timer& t : timers)
+        if (!t.dead && t.fn == fn) return &t;
+    return nullptr;
+}
 
-struct Scheduler::UpdateEntry {
-    Ref* target = nullptr;
-    Updatable* updatable = nullptr;
-    bool paused = false;
-    bool dead = false;
-    std::uint64_t addedFrame = 0;
-};
-
-struct Scheduler::TargetTimers {
-    Ref* target = nullptr;
-    bool paused = false;
-    // By value, for a walk without indirections: callbacks may append to the
-    // list, so no reference to a timer is kept across a callback.
-    std::vector<Timer> timers;
-
-    Timer* find(TimerFn fn) {
-        for (Timer& t : timers)
-            if (!t.dead && t.fn == fn) return &t;
-        return nullptr;
-    }
-};
+const Scheduler::Timer* Scheduler::TargetTimers::find(TimerFn fn) const {
+    for (const Timer& t : timers)
+        if (!t.dead && t.fn == fn) return &t;
+    return nullptr;
+}
 
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
-Scheduler::TargetTimers* Scheduler::findTarget(const Ref* target) const {
+Scheduler::TargetTimers* Scheduler::findTarget(const Ref* target) {
     auto it = targetIndex_.find(target);
-    return it == targetIndex_.end() ? nullptr : it->second;
+    return it == targetIndex_.end() ? nullptr : &targets_[it->second];
+}
+
+const Scheduler::TargetTimers* Scheduler::findTarget(const Ref* target) const {
+    auto it = targetIndex_.find(target);
+    return it == targetIndex_.end() ? nullptr : &targets_[it->second];
 }
 
 Scheduler::TargetTimers& Scheduler::targetFor(Ref* target) {
     if (TargetTimers* existing = findTarget(target)) return *existing;
-    auto entry = std::make_unique<TargetTimers>();
-    entry->target = target;
-    entry->paused = pausedTargets_.count(target) > 0;
-    TargetTimers* raw = entry.get();
+    TargetTimers entry;
+    entry.target = target;
+    entry.paused = pausedTargets_.count(target) > 0;
     targets_.push_back(std::move(entry));
-    targetIndex_[target] = raw;
-    return *raw;
+    targetIndex_[target] = targets_.size() - 1;
+    return targets_.back();
 }
 
-Scheduler::UpdateEntry* Scheduler::findUpdate(const Ref* target) const {
+Scheduler::UpdateEntry* Scheduler::findUpdate(const Ref* target) {
     auto it = updateIndex_.find(target);
-    return it == updateIndex_.end() ? nullptr : it->second;
+    return it == updateIndex_.end() ? nullptr : &updates_[it->second];
 }
 
 void Scheduler::schedule(Ref* target, TimerFn fn, float interval, unsigned repeat, float delay, bool paused) {
@@ -103,7 +85,7 @@ void Scheduler::unschedule(Ref* target, TimerFn fn) {
 }
 
 bool Scheduler::isScheduled(const Ref* target, TimerFn fn) const {
-    TargetTimers* entry = findTarget(target);
+    const TargetTimers* entry = findTarget(target);
     return entry != nullptr && entry->find(fn) != nullptr;
 }
 
@@ -111,19 +93,19 @@ void Scheduler::scheduleUpdate(Ref* target, Updatable* updatable, bool paused) {
     if (target == nullptr || updatable == nullptr) return;
     if (paused) pauseTarget(target);
     if (findUpdate(target) != nullptr) return;
-    auto entry = std::make_unique<UpdateEntry>();
-    entry->target = target;
-    entry->updatable = updatable;
-    entry->paused = pausedTargets_.count(target) > 0;
-    entry->addedFrame = frame_;
-    updateIndex_[target] = entry.get();
-    updates_.push_back(std::move(entry));
+    UpdateEntry entry;
+    entry.target = target;
+    entry.updatable = updatable;
+    entry.paused = pausedTargets_.count(target) > 0;
+    entry.addedFrame = frame_;
+    updateIndex_[target] = updates_.size();
+    updates_.push_back(entry);
 }
 
 void Scheduler::unscheduleUpdate(Ref* target) {
     auto it = updateIndex_.find(target);
     if (it == updateIndex_.end()) return;
-    it->second->dead = true;
+    updates_[it->second].dead = true;
     needsPrune_ = true;
     updateIndex_.erase(it);
     if (iterating_ == 0) pruneDeadEntries();
@@ -133,7 +115,7 @@ void Scheduler::unscheduleAllForTarget(Ref* target) {
     unscheduleUpdate(target);
     auto it = targetIndex_.find(target);
     if (it == targetIndex_.end()) return;
-    for (Timer& timer : it->second->timers)
+    for (Timer& timer : targets_[it->second].timers)
         timer.dead = true;
     needsPrune_ = true;
     // A timer scheduled again later registers the target anew, at the end of the order.
@@ -173,6 +155,7 @@ void Scheduler::beginFrame() {
 
 void Scheduler::updatePhase(float gameDt) {
     if (!frameOpen_) beginFrame();
+    if (iterating_ == 0) tidy();
     ++iterating_;
     runUpdates(gameDt);
     runTimers(gameDt);
@@ -184,67 +167,94 @@ void Scheduler::updatePhase(float gameDt) {
 void Scheduler::runUpdates(float gameDt) {
     // Index loop: updates may register more updates (they wait for the next frame).
     for (std::size_t i = 0; i < updates_.size(); ++i) {
-        UpdateEntry* entry = updates_[i].get();
-        if (entry->dead || entry->paused || entry->addedFrame == frame_) continue;
-        RefPtr<Ref> keepAlive(entry->target);
-        entry->updatable->update(gameDt);
+        const UpdateEntry& entry = updates_[i];
+        if (entry.dead || entry.paused || entry.addedFrame == frame_) continue;
+        RefPtr<Ref> keepAlive(entry.target);
+        entry.updatable->update(gameDt);  // `entry` is not used after the call
     }
 }
 
 void Scheduler::runTimers(float gameDt) {
     for (std::size_t i = 0; i < targets_.size(); ++i) {
-        TargetTimers* entry = targets_[i].get();
-        for (std::size_t j = 0; j < entry->timers.size(); ++j) {
+        for (std::size_t j = 0;; ++j) {
+            // Fetched afresh at each timer: a callback may add targets and timers.
+            TargetTimers& entry = targets_[i];
             // A callback may pause its own target: the rest of its timers wait.
-            if (entry->paused) break;
-            Timer& timer = entry->timers[j];
+            if (entry.paused || j >= entry.timers.size()) break;
+            Timer& timer = entry.timers[j];
             if (timer.dead || timer.addedFrame == frame_) continue;
             timer.elapsed += gameDt;
-            double due = timer.waitingForDelay ? timer.delay : timer.interval;
+            const double due = timer.waitingForDelay ? timer.delay : timer.interval;
             if (timer.elapsed + kTimeSlack < due) continue;
-
-            float dt = static_cast<float>(timer.elapsed);
-            timer.elapsed = 0;
-            timer.waitingForDelay = false;
-            ++timer.fired;
-            // Marked before the call, so the callback may schedule the same function afresh.
-            if (timer.repeat != kRepeatForever && timer.fired > timer.repeat) {
-                timer.dead = true;
-                needsPrune_ = true;
-            }
-            // The callback may append to this target's timers: `timer` is not used after it.
-            const TimerFn fn = timer.fn;
-            RefPtr<Ref> keepAlive(entry->target);
-            (entry->target->*fn)(dt);
+            fire(entry, timer);
         }
     }
 }
 
+void Scheduler::fire(TargetTimers& entry, Timer& timer) {
+    const float dt = static_cast<float>(timer.elapsed);
+    timer.elapsed = 0;
+    timer.waitingForDelay = false;
+    ++timer.fired;
+    // Marked before the call, so the callback may schedule the same function afresh.
+    if (timer.repeat != kRepeatForever && timer.fired > timer.repeat) {
+        timer.dead = true;
+        needsPrune_ = true;
+    }
+    // The callback may add targets and timers: neither reference is used after it.
+    const TimerFn fn = timer.fn;
+    RefPtr<Ref> keepAlive(entry.target);
+    (entry.target->*fn)(dt);
+}
+
+// Dead timers leave their target's list at once; emptied targets and dead
+// updates leave the index at once (a new registration goes to the end of the
+// order) but stay in place, skipped, until the next frame erases them: a
+// teardown then does not shift the lists and rebuild the indexes once per node.
 void Scheduler::pruneDeadEntries() {
     if (!needsPrune_) return;
     needsPrune_ = false;
-    std::erase_if(updates_, [](const auto& u) { return u->dead; });
-    for (auto& entry : targets_)
-        std::erase_if(entry->timers, [](const Timer& t) { return t.dead; });
-    std::erase_if(targets_, [this](const auto& entry) {
-        if (!entry->timers.empty()) return false;
-        auto it = targetIndex_.find(entry->target);
-        if (it != targetIndex_.end() && it->second == entry.get()) targetIndex_.erase(it);
-        return true;
-    });
+    for (std::size_t i = 0; i < targets_.size(); ++i) {
+        TargetTimers& entry = targets_[i];
+        std::erase_if(entry.timers, [](const Timer& t) { return t.dead; });
+        if (!entry.timers.empty() || entry.target == nullptr) continue;
+        auto it = targetIndex_.find(entry.target);
+        if (it != targetIndex_.end() && it->second == i) targetIndex_.erase(it);
+        entry.target = nullptr;  // out of the index
+        needsTidy_ = true;
+    }
+    if (std::any_of(updates_.begin(), updates_.end(), [](const UpdateEntry& u) { return u.dead; }))
+        needsTidy_ = true;
+}
+
+void Scheduler::tidy() {
+    if (!needsTidy_) return;
+    needsTidy_ = false;
+    std::erase_if(updates_, [](const UpdateEntry& u) { return u.dead; });
+    std::erase_if(targets_, [](const TargetTimers& entry) { return entry.timers.empty(); });
+    // What is left is live and registered once: the indexes follow the new places.
+    updateIndex_.clear();
+    for (std::size_t i = 0; i < updates_.size(); ++i)
+        updateIndex_[updates_[i].target] = i;
+    targetIndex_.clear();
+    for (std::size_t i = 0; i < targets_.size(); ++i)
+        targetIndex_[targets_[i].target] = i;
 }
 
 void Scheduler::clear() {
-    for (auto& entry : updates_)
-        entry->dead = true;
-    for (auto& entry : targets_)
-        for (Timer& timer : entry->timers)
+    for (UpdateEntry& entry : updates_)
+        entry.dead = true;
+    for (TargetTimers& entry : targets_)
+        for (Timer& timer : entry.timers)
             timer.dead = true;
     targetIndex_.clear();
     updateIndex_.clear();
     pausedTargets_.clear();
     needsPrune_ = true;
-    if (iterating_ == 0) pruneDeadEntries();
+    if (iterating_ == 0) {
+        pruneDeadEntries();
+        tidy();
+    }
     timeScale_ = 1.0f;
 }
 

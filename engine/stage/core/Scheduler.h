@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
-#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -91,22 +90,50 @@ public:
     void clear();
 
 private:
-    struct Timer;
-    struct UpdateEntry;
-    struct TargetTimers;
-    TargetTimers* findTarget(const Ref* target) const;
+    // Kept by value in registration order; callbacks may add entries and timers,
+    // so the passes hold indexes, never references, across a callback, and dead
+    // entries are erased (and the indexes rebuilt) only between passes.
+    struct Timer {
+        TimerFn fn = nullptr;
+        float interval = 0;
+        unsigned repeat = kRepeatForever;
+        float delay = 0;
+        double elapsed = 0;
+        unsigned fired = 0;
+        bool waitingForDelay = false;
+        bool dead = false;
+        std::uint64_t addedFrame = 0;
+    };
+    struct UpdateEntry {
+        Ref* target = nullptr;
+        Updatable* updatable = nullptr;
+        bool paused = false;
+        bool dead = false;
+        std::uint64_t addedFrame = 0;
+    };
+    struct TargetTimers {
+        Ref* target = nullptr;
+        bool paused = false;
+        std::vector<Timer> timers;
+        Timer* find(TimerFn fn);
+        const Timer* find(TimerFn fn) const;
+    };
+    TargetTimers* findTarget(const Ref* target);
+    const TargetTimers* findTarget(const Ref* target) const;
     TargetTimers& targetFor(Ref* target);
-    UpdateEntry* findUpdate(const Ref* target) const;
+    UpdateEntry* findUpdate(const Ref* target);
     void setPausedFlags(const Ref* target, bool paused);
     void runUpdates(float gameDt);
     void runTimers(float gameDt);
+    void fire(TargetTimers& entry, Timer& timer);
     void pruneDeadEntries();
+    void tidy();
 
     float timeScale_ = 1.0f;
-    std::vector<std::unique_ptr<UpdateEntry>> updates_;
-    std::vector<std::unique_ptr<TargetTimers>> targets_;
-    std::unordered_map<const Ref*, TargetTimers*> targetIndex_;
-    std::unordered_map<const Ref*, UpdateEntry*> updateIndex_;
+    std::vector<UpdateEntry> updates_;
+    std::vector<TargetTimers> targets_;
+    std::unordered_map<const Ref*, std::size_t> targetIndex_;
+    std::unordered_map<const Ref*, std::size_t> updateIndex_;
     // Kept apart from the timer lists so that a pause outlives a target's last
     // timer and the timer order stays that of the first timer registration.
     std::unordered_set<const Ref*> pausedTargets_;
@@ -114,6 +141,7 @@ private:
     bool frameOpen_ = false;
     int iterating_ = 0;
     bool needsPrune_ = false;  // an entry died since the last prune
+    bool needsTidy_ = false;   // entries wait to be erased (see `tidy`)
 };
 
 }  // namespace stage

@@ -148,5 +148,62 @@ TEST_F(ActionReentryTest, AnActionStartedByACallbackTakesItsFirstStepAtTheNextPa
     EXPECT_EQ(probe->updates, (std::vector<float>{0, 0.25f}));
 }
 
+TEST_F(ActionReentryTest, ACallbackRestartingItsOwnSequenceLeavesOneRunningActionThatGoesOn) {
+    RefPtr<ProbeAction> probe(ProbeAction::create(1));
+    Action* self = nullptr;
+    int calls = 0;
+    self = node()->runAction(Sequence::create(DelayTime::create(0.25f), call([&] {
+                                                  if (++calls > 1) return;
+                                                  node()->stopAction(self);
+                                                  node()->runAction(self);
+                                              }),
+                                              probe.get()));
+    stepFrames(2, kQuarter);  // the start, then the delay ends and the callback restarts it
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(node()->getNumberOfRunningActions(), 1u);
+    EXPECT_TRUE(probe->updates.empty());
+    stepFrames(3, kQuarter);  // a new first step, the delay again, then the probe
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(probe->updates, (std::vector<float>{0, 0.25f}));
+    EXPECT_EQ(node()->getNumberOfRunningActions(), 1u);
+}
+
+TEST_F(ActionReentryTest, ACallbackPausingItsNodeHoldsTheNodesLaterActionsInThatPass) {
+    RefPtr<ProbeAction> later(ProbeAction::create(1));
+    RefPtr<ProbeAction> elsewhere(ProbeAction::create(1));
+    Node* other = Node::create();
+    scene()->addChild(other);
+    node()->runAction(call([&] { node()->pauseTimersAndActions(); }));
+    node()->runAction(later.get());
+    other->runAction(elsewhere.get());
+    stepFrames(1, kQuarter);
+    EXPECT_TRUE(later->updates.empty());
+    EXPECT_EQ(elsewhere->updates.size(), 1u);
+    node()->resumeTimersAndActions();
+    stepFrames(1, kQuarter);
+    EXPECT_EQ(later->updates, (std::vector<float>{0}));
+}
+
+TEST_F(ActionReentryTest, RestartingARunningSequenceStopsTheStepThatWasRunningOnce) {
+    RefPtr<ProbeAction> running(ProbeAction::create(1));
+    Action* self = nullptr;
+    bool restarted = false;
+    self = node()->runAction(
+        Sequence::create(Spawn::create(running.get(), Sequence::create(DelayTime::create(0.5f), call([&] {
+                                                                           if (restarted) return;
+                                                                           restarted = true;
+                                                                           node()->stopAction(self);
+                                                                           node()->runAction(self);
+                                                                       }))),
+                         DelayTime::create(1)));
+    stepFrames(3, kQuarter);
+    ASSERT_TRUE(restarted);
+    EXPECT_EQ(running->stops, 1);
+    EXPECT_EQ(running->starts, 1);
+    stepFrames(1, kQuarter);
+    EXPECT_EQ(running->starts, 2);
+    EXPECT_EQ(running->stops, 1);
+}
+
 }  // namespace
 }  // namespace stage::testing

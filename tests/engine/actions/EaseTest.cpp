@@ -107,5 +107,28 @@ TEST_F(EaseTest, EasingNothingGivesNull) {
     EXPECT_TRUE(logged("null"));
 }
 
+TEST_F(EaseTest, ASpawnsLongestPartFollowsAnOvershootingEase) {
+    struct Case {
+        const char* name;
+        float (*curve)(float);
+        std::function<ActionEase*(ActionInterval*)> wrap;
+    };
+    const Case cases[] = {
+        {"back in", easeBackIn, [](ActionInterval* a) { return EaseBackIn::create(a); }},
+        {"back out", easeBackOut, [](ActionInterval* a) { return EaseBackOut::create(a); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<ProbeAction> longest(ProbeAction::create(1));
+        RefPtr<ProbeAction> shorter(ProbeAction::create(0.5f));
+        start(c.wrap(Spawn::create(longest.get(), shorter.get())));
+        stepFrames(4, kQuarter);
+        EXPECT_EQ(longest->updates,
+                  (std::vector<float>{0, c.curve(0.25f), c.curve(0.5f), c.curve(0.75f), 1}));
+        EXPECT_EQ(longest->stops, 1);
+        EXPECT_EQ(node()->getNumberOfRunningActions(), 0u);
+    }
+}
+
 }  // namespace
 }  // namespace stage::testing

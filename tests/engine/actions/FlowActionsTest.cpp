@@ -209,5 +209,27 @@ TEST_F(FlowActionsTest, RepeatForeverOfAFadeCycleWithZeroDurationSteps) {
     EXPECT_EQ(seen, (std::vector<std::uint8_t>{255, 255, 0, 0, 255, 255, 0, 0}));
 }
 
+TEST_F(FlowActionsTest, ADelayEndsOnTheFirstGameFrameWhoseTimeReachesIt) {
+    // The game's frame: 1/70 s at a time scale of 1.05, i.e. 0.015 game seconds.
+    // Every third delay lands exactly on a frame, where float sums fall just short.
+    director().getScheduler().setTimeScale(1.05f);
+    for (int tenths = 1; tenths <= 30; ++tenths) {
+        const float delay = static_cast<float>(tenths) / 10;
+        SCOPED_TRACE(::testing::Message() << "delay " << delay);
+        const int expected = (20 * tenths + 2) / 3;  // ceil(delay / 0.015)
+        int frame = 0;
+        int calledAt = -1;
+        node()->runAction(
+            Sequence::create(DelayTime::create(delay), CallFunc::create([&] { calledAt = frame; })));
+        stepFrames(1, 1.0f / 70);  // the start frame, at 0
+        while (calledAt < 0 && frame < expected + 5) {
+            ++frame;
+            stepFrames(1, 1.0f / 70);
+        }
+        EXPECT_EQ(calledAt, expected);
+        node()->stopAllActions();
+    }
+}
+
 }  // namespace
 }  // namespace stage::testing

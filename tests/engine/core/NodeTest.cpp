@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "CoreProbes.h"
 #include "support/HeadlessEngine.h"
 
@@ -44,6 +46,14 @@ TEST_F(NodeTest, ChildrenAddedInsideTheFinishHandlerFinishAtOnce) {
     scene->addChild(outer);
     EXPECT_TRUE(innerFinishedWithinAdd);
     EXPECT_EQ(log, (EventLog{"outer.enter", "outer.etdf", "inner.enter", "inner.etdf"}));
+}
+
+TEST_F(NodeTest, AChildAddedInsideItsParentsEnterFinishesItsEnterOnce) {
+    Probe* outer = Probe::make("outer", &log);
+    outer->afterEnter = [&] { outer->addChild(Probe::make("inner", &log)); };
+    scene->addChild(outer);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "inner.etdf"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "inner.enter"), 1);
 }
 
 TEST_F(NodeTest, TimersAndActionsRegisteredBeforeEnteringStartPausedAndRunFromEntry) {

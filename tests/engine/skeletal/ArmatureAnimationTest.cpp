@@ -111,6 +111,24 @@ TEST_F(ArmatureAnimationTest, LoopFlagOfPlayOverridesTheExport) {
     EXPECT_EQ(events, (std::vector<std::string>{"1 start be_hit", "20 loop be_hit", "40 loop be_hit"}));
 }
 
+TEST_F(ArmatureAnimationTest, PlayOnceOfAMovementThatLoopsInItsExportCompletesOnceWithoutALoopEvent) {
+    Armature* armature = startFigure(testing::figure("boss"));
+    armature->getAnimation()->play("stand", -1, 0);
+    step(100);
+    EXPECT_EQ(events, (std::vector<std::string>{"1 start stand", "40 complete stand"}));
+    EXPECT_TRUE(armature->getAnimation()->isComplete());
+}
+
+TEST_F(ArmatureAnimationTest, CompleteComesAtTheStepThatReachesTheEndWhenStepsDoNotSumExactly) {
+    // 30 frames at 60 frames a second end after 0.5 s: the 50th step of 0.01 s,
+    // although fifty float steps of 0.01 sum to a hair less.
+    Armature* armature = startFigure(testing::figure("hero"));
+    armature->getAnimation()->play("attack");
+    step(60, 0.01f);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), "50 complete attack");
+}
+
 TEST_F(ArmatureAnimationTest, ReplacedMovementSendsNothingMoreAndPlayRestartsAtFrameZero) {
     Armature* armature = startFigure(testing::figure("hero"));
     ArmatureAnimation* animation = armature->getAnimation();

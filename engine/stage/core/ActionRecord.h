@@ -1,0 +1,178 @@
+#pragma once
+// The engine's standard action kinds as plain data. A leaf kind (a move, a fade,
+// ...) keeps its parameters and start values in a `LeafState`, which the action
+// object and the runner's records share with the functions below, so both paths
+// do the same arithmetic. A whole tree of standard kinds becomes a run of
+// `ActionRecord`s in preorder, which the runner steps without virtual calls on
+// the actions (see RecordStepper).
+
+#include <cstdint>
+
+#include "stage/base/Geometry.h"
+#include "stage/core/EaseCurves.h"
+
+namespace stage {
+
+class Node;
+
+enum class ActionKind : std::uint8_t {
+    // Leaves.
+    MoveTo,
+    MoveBy,
+    JumpTo,
+    JumpBy,
+    BezierTo,
+    BezierBy,
+    ScaleTo,
+    ScaleBy,
+    RotateTo,
+    RotateBy,
+    FadeTo,
+    TintTo,
+    Blink,
+    Show,
+    Hide,
+    Delay,
+    // Composites.
+    Sequence,
+    Spawn,
+    Repeat,
+    RepeatForever,
+    Ease,
+};
+
+// For the "to" kinds `goal` is the end point, for the "by" kinds the offset.
+struct MoveState {
+    Vec2 goal;
+    Vec2 start;
+    Vec2 previous;
+};
+
+struct JumpState {
+    Vec2 goal;
+    Vec2 start;
+    Vec2 previous;
+    float height;
+    int jumps;
+};
+
+struct BezierState {
+    Vec2 control1;
+    Vec2 control2;
+    Vec2 goal;
+    Vec2 start;
+    Vec2 previous;
+};
+
+// For ScaleBy the goal is the factor.
+struct ScaleState {
+    float goalX, goalY;
+    float startX, startY;
+};
+
+// RotateTo: `goal` in degrees, `last` the difference taken the short way round;
+// RotateBy: `goal` the turn, `last` the rotation after the last step.
+struct RotateState {
+    float goal;
+    float start;
+    float last;
+};
+
+struct FadeState {
+    std::uint8_t start;
+    std::uint8_t goal;
+};
+
+struct TintState {
+    Color3B start;
+    Color3B goal;
+};
+
+struct BlinkState {
+    int times;
+    bool originalVisible;
+};
+
+struct LeafState {
+    LeafState() : bezier{} {}
+    ActionKind kind = ActionKind::Delay;
+    union {
+        MoveState move;
+        JumpState jump;
+        BezierState bezier;
+        ScaleState scale;
+        RotateState rotate;
+        FadeState fade;
+        TintState tint;
+        BlinkState blink;
+    };
+};
+
+// Captures the start values from the target (startWithTarget of the kind).
+void startLeaf(LeafState& leaf, Node& target);
+// Progress t; an eased t may leave [0, 1].
+void updateLeaf(LeafState& leaf, Node& target, float t);
+// Clean-up when stopped (only a blink has one: it restores the visibility).
+void stopLeaf(const LeafState& leaf, Node& target);
+
+// Durations are reached by sums of float frame steps; a sum left a rounding
+// error short of a boundary still counts as reaching it.
+constexpr float kTimeSlack = 1e-5f;
+
+// Progress arrives as elapsed ÷ duration in single precision; multiplying back
+// by the duration can land a hair short of a boundary the elapsed time reached.
+inline bool reachedBoundary(float now, float boundary, float total) {
+    return now >= boundary - 1e-5f * (total > 1.0f ? total : 1.0f);
+}
+
+// An interval's progress after `elapsed` of `duration` seconds: elapsed ÷
+// duration clamped to [0, 1], and exactly 1 once the end is reached (a zero
+// duration ends at once).
+inline bool intervalEnded(float elapsed, float duration) {
+    return duration <= 0 || elapsed + kTimeSlack >= duration;
+}
+inline float intervalProgress(float elapsed, float duration) {
+    if (intervalEnded(elapsed, duration)) return 1.0f;
+    const float t = elapsed / duration;
+    return t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
+}
+
+struct SequenceState {
+    std::uint32_t count;          // steps
+    std::uint32_t current;        // the running step's number
+    std::uint32_t currentOffset;  // its record, counted from the sequence's
+};
+
+struct RepeatState {
+    unsigned times;
+    unsigned turn;
+};
+
+// One action of a tree. A composite's children follow it, each with its own
+// subtree; `size` counts the records of the subtree, itself included.
+struct ActionRecord {
+    ActionRecord() : leaf() {}
+    ActionKind kind = ActionKind::Delay;
+    bool active = false;        // a composite between its start and its stop
+    bool innerStarted = false;  // a sequence's running step, a repeat's inner action
+    bool partStarted = false;   // as a part of a spawn
+    bool partFinished = false;
+    std::uint32_t size = 1;
+    float duration = 0;
+    // As a step of a sequence: where it starts, its length, where it ends.
+    float stepStart = 0;
+    float stepLength = 0;
+    float stepBoundary = 0;
+    // As the root of an interval tree: the elapsed time of its runs of `step`.
+    float rootElapsed = 0;
+    bool rootFirstTick = true;
+    union {
+        LeafState leaf;
+        SequenceState sequence;
+        RepeatState repeat;
+        float turnElapsed;  // of a repeat-forever
+        EaseCurve curve;
+    };
+};
+
+}  // namespace stage

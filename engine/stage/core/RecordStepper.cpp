@@ -1,0 +1,284 @@
+#include "stage/core/RecordStepper.h"
+
+#include <algorithm>
+
+#include "stage/core/LeafArithmetic.h"
+
+namespace stage {
+
+namespace {
+
+// Turns of a repeat-forever in one step before the rest of the step's time is
+// dropped; only a degenerate (near-zero) duration can reach it.
+constexpr int kMaxTurnsPerStep = 10000;
+
+bool isLeaf(ActionKind kind) {
+    return kind < ActionKind::Sequence;
+}
+
+ActionRecord* firstChild(ActionRecord* composite) {
+    return composite + 1;
+}
+
+ActionRecord* nextSibling(ActionRecord* record) {
+    return record + record->size;
+}
+
+}  // namespace
+
+void RecordStepper::start(ActionRecord* record) {
+    if (isLeaf(record->kind)) {
+        startLeaf(record->leaf, target_);
+        return;
+    }
+    if (record->active) stop(record);
+    record->active = true;
+    record->innerStarted = false;
+    switch (record->kind) {
+        case ActionKind::Sequence:
+            record->sequence.current = 0;
+            record->sequence.currentOffset = 1;
+            return;
+        case ActionKind::Spawn:
+            for (ActionRecord* part = firstChild(record); part != nextSibling(record);
+                 part = nextSibling(part))
+                part->partStarted = part->partFinished = false;
+            return;
+        case ActionKind::Repeat:
+            record->repeat.turn = 0;
+            return;
+        case ActionKind::RepeatForever:
+            record->turnElapsed = 0;
+            return;
+        case ActionKind::Ease:
+            start(firstChild(record));
+            return;
+        default:
+            return;
+    }
+}
+
+bool RecordStepper::stepRoot(ActionRecord* root, float dt) {
+    root->rootFirstTick = false;
+    switch (root->kind) {
+        case ActionKind::RepeatForever:
+            stepForever(root, dt);
+            return false;
+        case ActionKind::Show:
+        case ActionKind::Hide:
+            update(root, 1.0f);
+            return true;
+        default:
+            break;
+    }
+    // An interval, stepped as ActionInterval::step does.
+    root->rootElapsed = std::max(0.0f, root->rootElapsed + dt);
+    descend(root, intervalProgress(root->rootElapsed, root->duration));
+    return intervalEnded(root->rootElapsed, root->duration);
+}
+
+void RecordStepper::stop(ActionRecord* record) {
+    if (isLeaf(record->kind)) {
+        stopLeaf(record->leaf, target_);
+        return;
+    }
+    if (!record->active) return;
+    record->active = false;
+    switch (record->kind) {
+        case ActionKind::Sequence: {
+            if (!record->innerStarted || record->sequence.current >= record->sequence.count) return;
+            record->innerStarted = false;
+            stop(record + record->sequence.currentOffset);
+            return;
+        }
+        case ActionKind::Spawn:
+            for (ActionRecord* part = firstChild(record); part != nextSibling(record);
+                 part = nextSibling(part)) {
+                if (!part->partStarted || part->partFinished) continue;
+                part->partFinished = true;
+                stop(part);
+            }
+            return;
+        case ActionKind::Repeat:
+        case ActionKind::RepeatForever:
+            if (!record->innerStarted) return;
+            record->innerStarted = false;
+            stop(firstChild(record));
+            return;
+        case ActionKind::Ease:
+            stop(firstChild(record));
+            return;
+        default:
+            return;
+    }
+}
+
+// A loop down the tree rather than a call per level: a sequence inside its
+// running step and an ease only pass a reshaped t to one child, which is what
+// nearly every update of a long tree does.
+void RecordStepper::update(ActionRecord* record, float t) {
+    descend(record, t);
+}
+
+// Inlined into the hot step (see `stepRoot`) as well as into `update`: calls
+// are most of the cost of a step that only passes t down.
+[[gnu::always_inline]] inline void RecordStepper::descend(ActionRecord* record, float t) {
+    for (;;) {
+        switch (record->kind) {
+            case ActionKind::Sequence: {
+                ActionRecord* step = runningStep(record, t);
+                if (step == nullptr) {
+                    advanceSequence(record, t);
+                    return;
+                }
+                t = stepProgress(record, step, t);
+                record = step;
+                continue;
+            }
+            case ActionKind::Ease:
+                if (!record->active) return;
+                // The curves are only approximately 0 and 1 at the ends in single precision.
+                t = t == 0.0f || t == 1.0f ? t : easeBy(record->curve, t);
+                record = firstChild(record);
+                continue;
+            case ActionKind::Spawn:
+                updateSpawn(record, t);
+                return;
+            case ActionKind::Repeat:
+                updateRepeat(record, t);
+                return;
+            case ActionKind::RepeatForever:
+                return;
+            default:
+                leafmath::update(record->leaf, target_, t);
+                return;
+        }
+    }
+}
+
+// Takes one child through its life at this update: starts it when it has not
+// started, updates it while `running`, else ends it (update(1), then stop).
+RecordStepper::ChildState RecordStepper::drive(ActionRecord* child, bool& started, bool running,
+                                               float progress) {
+    if (!started) {
+        started = true;
+        start(child);
+        if (interrupted_) return ChildState::Interrupted;
+    }
+    if (running) {
+        update(child, progress);
+        return interrupted_ ? ChildState::Interrupted : ChildState::Running;
+    }
+    update(child, 1);
+    if (interrupted_) return ChildState::Interrupted;
+    started = false;
+    stop(child);
+    return interrupted_ ? ChildState::Interrupted : ChildState::Ended;
+}
+
+// The step that this update only passes on to (the sequence is inside it), or
+// null when the update starts or ends a step.
+[[gnu::always_inline]] inline ActionRecord* RecordStepper::runningStep(ActionRecord* sequence, float t) {
+    const SequenceState& s = sequence->sequence;
+    if (!sequence->active || !sequence->innerStarted || s.current >= s.count) return nullptr;
+    ActionRecord* step = sequence + s.currentOffset;
+    const bool last = s.current + 1 == s.count;
+    const float now = t * sequence->duration;
+    if (step->stepLength > 0 && (last || !reachedBoundary(now, step->stepBoundary, sequence->duration)))
+        return step;
+    return nullptr;
+}
+
+[[gnu::always_inline]] inline float RecordStepper::stepProgress(const ActionRecord* sequence,
+                                                                const ActionRecord* step, float t) {
+    const bool last = sequence->sequence.current + 1 == sequence->sequence.count;
+    const float now = t * sequence->duration;
+    return last && t == 1.0f ? 1.0f : (now - step->stepStart) / step->stepLength;
+}
+
+void RecordStepper::advanceSequence(ActionRecord* sequence, float t) {
+    if (!sequence->active) return;
+    SequenceState& s = sequence->sequence;
+    const float now = t * sequence->duration;
+    while (s.current < s.count) {
+        ActionRecord* step = sequence + s.currentOffset;
+        // The last step is left to follow t (an eased t may overshoot and come
+        // back); it ends with the sequence's own stop.
+        const bool last = s.current + 1 == s.count;
+        const bool running =
+            step->stepLength > 0 && (last || !reachedBoundary(now, step->stepBoundary, sequence->duration));
+        const float progress = !running            ? 1.0f
+                               : last && t == 1.0f ? 1.0f
+                                                   : (now - step->stepStart) / step->stepLength;
+        if (drive(step, sequence->innerStarted, running, progress) != ChildState::Ended) return;
+        ++s.current;
+        s.currentOffset += step->size;
+    }
+}
+
+void RecordStepper::updateSpawn(ActionRecord* spawn, float t) {
+    if (!spawn->active) return;
+    const float now = t * spawn->duration;
+    for (ActionRecord* part = firstChild(spawn); part != nextSibling(spawn); part = nextSibling(part)) {
+        if (part->partFinished) continue;
+        const float length = part->duration;
+        // The longest parts follow t itself; shorter ones end when their time is up.
+        const bool longest = length >= spawn->duration;
+        const bool running = length > 0 && (longest || !reachedBoundary(now, length, spawn->duration));
+        const float progress = !running ? 1.0f : longest ? t : now / length;
+        const ChildState state = drive(part, part->partStarted, running, progress);
+        if (state == ChildState::Interrupted) return;
+        if (state == ChildState::Ended) part->partFinished = true;
+    }
+}
+
+void RecordStepper::updateRepeat(ActionRecord* repeat, float t) {
+    if (!repeat->active) return;
+    RepeatState& r = repeat->repeat;
+    ActionRecord* inner = firstChild(repeat);
+    const float now = t * repeat->duration;
+    const float length = std::max(inner->duration, 0.0f);
+    while (r.turn < r.times) {
+        const bool last = r.turn + 1 == r.times;
+        const float turnStart = length * static_cast<float>(r.turn);
+        const bool running =
+            length > 0 && (last || !reachedBoundary(now, turnStart + length, repeat->duration));
+        const float progress = !running ? 1.0f : last && t == 1.0f ? 1.0f : (now - turnStart) / length;
+        if (drive(inner, repeat->innerStarted, running, progress) != ChildState::Ended) return;
+        ++r.turn;
+    }
+}
+
+[[gnu::always_inline]] inline void RecordStepper::stepForever(ActionRecord* repeat, float dt) {
+    if (!repeat->active) return;
+    repeat->turnElapsed += dt;
+    // Most steps fall inside the running turn: one inner update and nothing after it.
+    if (repeat->innerStarted) {
+        ActionRecord* inner = firstChild(repeat);
+        const float length = std::max(inner->duration, 0.0f);
+        if (length > 0 && !reachedBoundary(repeat->turnElapsed, length, length)) {
+            descend(inner, repeat->turnElapsed / length);
+            return;
+        }
+    }
+    runTurns(repeat);
+}
+
+void RecordStepper::runTurns(ActionRecord* repeat) {
+    ActionRecord* inner = firstChild(repeat);
+    for (int turn = 0;; ++turn) {
+        const float length = std::max(inner->duration, 0.0f);
+        const bool running = length > 0 && !reachedBoundary(repeat->turnElapsed, length, length);
+        const float progress = running ? repeat->turnElapsed / length : 1.0f;
+        if (drive(inner, repeat->innerStarted, running, progress) != ChildState::Ended) return;
+        repeat->turnElapsed = std::max(repeat->turnElapsed - length, 0.0f);
+        // A zero-duration action gets one turn per step (else this loop would
+        // never end); the next turn starts at the next step.
+        if (length <= 0 || turn >= kMaxTurnsPerStep) {
+            repeat->turnElapsed = 0;
+            return;
+        }
+    }
+}
+
+}  // namespace stage
