@@ -41,12 +41,7 @@ int truncatedBaseAttack(PET_TYPE type) {
 }  // namespace
 
 stage::Scene* LoadingScene::scene() {
-    LoadingScene* layer = create();
-    if (layer == nullptr) return nullptr;
-    stage::Scene* scene = stage::Scene::create();
-    if (scene == nullptr) return nullptr;
-    scene->addChild(layer);
-    return scene;
+    return stage::Scene::createWith(create());
 }
 
 LoadingScene* LoadingScene::create() {

@@ -6,12 +6,7 @@
 #include "stage/core/Scene.h"
 
 stage::Scene* SplashScene::scene() {
-    SplashScene* layer = create();
-    if (layer == nullptr) return nullptr;
-    stage::Scene* scene = stage::Scene::create();
-    if (scene == nullptr) return nullptr;
-    scene->addChild(layer);
-    return scene;
+    return stage::Scene::createWith(create());
 }
 
 SplashScene* SplashScene::create() {

@@ -104,12 +104,7 @@ Vec2 targetOf(int id, Node* background) {
 }  // namespace
 
 stage::Scene* ZQGameStoryScene::scene() {
-    ZQGameStoryScene* layer = create();
-    if (layer == nullptr) return nullptr;
-    stage::Scene* scene = stage::Scene::create();
-    if (scene == nullptr) return nullptr;
-    scene->addChild(layer);
-    return scene;
+    return stage::Scene::createWith(create());
 }
 
 ZQGameStoryScene* ZQGameStoryScene::create() {
