@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "stage/base/LazySingleton.h"
+
 class ImageEncrypGlobal {
 public:
     // The key every scrambled asset was made with, unless the start-up setting says otherwise.
@@ -14,7 +16,7 @@ public:
     // Made on first use with the flag off; the key is then read once from the
     // environment variable RUNNER_IMAGE_KEY (0..255, decimal or 0x-hex) when set.
     static ImageEncrypGlobal* getInstance();
-    // Tests only: drops the instance and the engine's image hook.
+    // Drops the instance and the engine's image hook (GameServices, and tests).
     static void resetForTests();
 
     // Switching on also hooks the engine's image loading; the hook stays and follows the flag.
@@ -31,9 +33,8 @@ public:
     void unscrambleIfScrambled(std::vector<std::uint8_t>& bytes) const;
 
 private:
+    friend class stage::LazySingleton<ImageEncrypGlobal>;
     ImageEncrypGlobal();
-
-    static ImageEncrypGlobal* instance;
 
     bool scrambledImagesOn = false;
     std::uint8_t imageKey = kDefaultImageKey;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/Base64.h"
+#include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
 #include "stage/platform/GameClock.h"
 #include "stage/platform/KeyValueStore.h"
@@ -76,19 +77,12 @@ bool checkedId(int id, const char* operation) {
 
 }  // namespace
 
-KXGameSave* KXGameSave::_sharedContext = nullptr;
-
 KXGameSave* KXGameSave::sharedGameSave() {
-    if (_sharedContext == nullptr) {
-        _sharedContext = new KXGameSave();
-        _sharedContext->init();
-    }
-    return _sharedContext;
+    return &stage::LazySingleton<KXGameSave>::get();
 }
 
 void KXGameSave::resetForTests() {
-    delete _sharedContext;
-    _sharedContext = nullptr;
+    stage::LazySingleton<KXGameSave>::destroy();
     reportedDamagedIds().clear();
 }
 

@@ -11,7 +11,8 @@ class KXGameSave {
 public:
     // Made and loaded on the first call; lives until the process ends.
     static KXGameSave* sharedGameSave();
-    // Tests only: drops the instance, so the next sharedGameSave loads the store again.
+    // Drops the instance and the memory of reported damaged entries, so the next
+    // sharedGameSave loads the store again (GameServices, and tests that restart).
     static void resetForTests();
 
     // Loads every id, in ascending order, into the cache.
@@ -39,8 +40,6 @@ public:
     int getSignDay() const;
 
 private:
-    static KXGameSave* _sharedContext;
-
     int values[kSaveIdCount] = {};
 };
 

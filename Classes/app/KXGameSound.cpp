@@ -3,6 +3,7 @@
 #include "app/KXGameSoundFiles.h"
 #include "app/KXSoundPlayer.h"
 #include "stage/audio/AudioEngine.h"
+#include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
 #include "stage/core/Node.h"
 
@@ -19,19 +20,12 @@ stage::AudioEngine& audio() {
 
 }  // namespace
 
-KXGameSound* KXGameSound::_sharedEngine = nullptr;
-
 KXGameSound* KXGameSound::sharedEngine() {
-    if (_sharedEngine == nullptr) {
-        _sharedEngine = new KXGameSound();
-        _sharedEngine->init();
-    }
-    return _sharedEngine;
+    return &stage::LazySingleton<KXGameSound>::get();
 }
 
 void KXGameSound::resetForTests() {
-    delete _sharedEngine;
-    _sharedEngine = nullptr;
+    stage::LazySingleton<KXGameSound>::destroy();
 }
 
 bool KXGameSound::init() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/SoundId.h"
+#include "stage/base/LazySingleton.h"
 
 namespace stage {
 class Node;
@@ -63,10 +64,9 @@ public:
     void initPlayer(stage::Node* scene);
 
 private:
+    friend class stage::LazySingleton<KXGameSound>;
     KXGameSound() = default;
     static bool isValidId(int id, const char* what);
-
-    static KXGameSound* _sharedEngine;
 
     float elapsedMs[kSoundIdCount] = {};
     SoundQueueEntry queue[kSoundIdCount];

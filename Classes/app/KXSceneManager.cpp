@@ -1,11 +1,10 @@
 #include "app/KXSceneManager.h"
 
-#include <new>
-
 #include "app/KXGameSound.h"
 #include "app/KXSceneFactory.h"
 #include "app/ZQTips.h"
 #include "stage/base/HostChannel.h"
+#include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
 #include "stage/core/Director.h"
 #include "stage/core/Scene.h"
@@ -44,19 +43,12 @@ void showScene(stage::Scene* scene) {
 
 }  // namespace
 
-KXSceneManager* KXSceneManager::sharedInstance = nullptr;
-
 KXSceneManager* KXSceneManager::sharedSceneManager() {
-    if (sharedInstance != nullptr) return sharedInstance;
-    sharedInstance = new (std::nothrow) KXSceneManager();
-    if (sharedInstance != nullptr) sharedInstance->init();
-    return sharedInstance;
+    return &stage::LazySingleton<KXSceneManager>::get();
 }
 
 void KXSceneManager::purgeSharedSceneManager() {
-    if (sharedInstance == nullptr) return;
-    sharedInstance->release();
-    sharedInstance = nullptr;
+    stage::LazySingleton<KXSceneManager>::destroy();
 }
 
 void KXSceneManager::runSceneWithId(int id, bool force) {

@@ -1,6 +1,7 @@
 #include "app/KXStaticData.h"
 
 #include "app/KXXmlLoader.h"
+#include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
 
 namespace {
@@ -8,21 +9,12 @@ constexpr const char* kTag = "text";
 constexpr const char* kTableFile = "cn_string.xml";
 }  // namespace
 
-KXStaticData* KXStaticData::m_pShare = nullptr;
-
 KXStaticData* KXStaticData::sharedStaticData() {
-    if (m_pShare != nullptr) return m_pShare;
-    m_pShare = new KXStaticData();
-    if (!m_pShare->init()) {
-        delete m_pShare;
-        m_pShare = nullptr;
-    }
-    return m_pShare;
+    return &stage::LazySingleton<KXStaticData>::get();
 }
 
 void KXStaticData::purgeSharedStaticData() {
-    delete m_pShare;
-    m_pShare = nullptr;
+    stage::LazySingleton<KXStaticData>::destroy();
 }
 
 KXStaticData::~KXStaticData() {

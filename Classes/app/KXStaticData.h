@@ -18,7 +18,7 @@ public:
     ~KXStaticData();
 
     // Reads the file. A missing or unreadable file leaves the table empty
-    // (logged), so every lookup then misses; it still reports success.
+    // (logged), so every lookup then misses; it never refuses.
     bool init();
 
     // The text of the key, owned by the table (the same pointer for every lookup
@@ -29,8 +29,6 @@ public:
     const char* getLabelText(const char* key);
 
 private:
-    static KXStaticData* m_pShare;
-
     stage::StringDictionary* texts = nullptr;  // retained
     std::set<std::string> reportedMissingKeys;
 };

@@ -2,6 +2,7 @@
 
 #include "app/ZQMenuItemSprite.h"
 #include "app/ZQMessageBox.h"
+#include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
 #include "stage/core/Director.h"
 #include "stage/media/Sprite.h"
@@ -35,21 +36,12 @@ stage::Sprite* okPicture() {
 
 }  // namespace
 
-ZQTips* ZQTips::_sharedTips = nullptr;
-
 ZQTips* ZQTips::sharedZQTips() {
-    if (_sharedTips == nullptr) _sharedTips = new ZQTips();
-    return _sharedTips;
+    return &stage::LazySingleton<ZQTips>::get();
 }
 
 void ZQTips::purgeSharedZQTips() {
-    if (_sharedTips == nullptr) return;
-    _sharedTips->release();
-    _sharedTips = nullptr;
-}
-
-ZQTips::~ZQTips() {
-    if (_sharedTips == this) _sharedTips = nullptr;
+    stage::LazySingleton<ZQTips>::destroy();
 }
 
 void ZQTips::showTips(const char* message, stage::MenuCallback onOk, stage::Node* parent) {

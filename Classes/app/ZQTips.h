@@ -3,6 +3,7 @@
 // with the guide character, a picture that carries the message, and an OK
 // button. A singleton from the first sharedZQTips until the application purges it.
 
+#include "stage/base/LazySingleton.h"
 #include "stage/base/Ref.h"
 #include "stage/ui/MenuItem.h"
 
@@ -16,14 +17,12 @@ public:
 
     static ZQTips* sharedZQTips();
     static void purgeSharedZQTips();
-    ~ZQTips() override;
 
     // Opens the dialog on the parent at tag and z 91012. It stays until the OK
     // callback (the caller's) removes the child tagged 91012 from the parent.
     void showTips(const char* picture, stage::MenuCallback onOk, stage::Node* parent);
 
 private:
+    friend class stage::LazySingleton<ZQTips>;
     ZQTips() = default;
-
-    static ZQTips* _sharedTips;
 };

@@ -1,21 +1,14 @@
 #include "world/KXGameMediator.h"
 
-#include <new>
-
-KXGameMediator* KXGameMediator::sharedInstance = nullptr;
+#include "stage/base/LazySingleton.h"
 
 KXGameMediator* KXGameMediator::sharedMediator() {
-    if (sharedInstance != nullptr) return sharedInstance;
-    sharedInstance = new (std::nothrow) KXGameMediator();
-    if (sharedInstance != nullptr) sharedInstance->init();
-    return sharedInstance;
+    return &stage::LazySingleton<KXGameMediator>::get();
 }
 
 void KXGameMediator::purgeSharedMediator() {
-    if (sharedInstance == nullptr) return;
-    // The registry holds its only reference itself, so this destroys it.
-    sharedInstance->release();
-    sharedInstance = nullptr;
+    // The form holds the registry's only reference, so this destroys it.
+    stage::LazySingleton<KXGameMediator>::destroy();
 }
 
 bool KXGameMediator::init() {

@@ -4,6 +4,7 @@
 // they are built and every run class reaches the others through it; outside a
 // run only the lobby uses it (the game type, its own guide overlay).
 
+#include "stage/base/LazySingleton.h"
 #include "stage/base/Ref.h"
 
 class KXGameScene;
@@ -52,9 +53,8 @@ public:
     virtual void setGameType(GAME_TYPE type) { gameType = type; }
 
 private:
+    friend class stage::LazySingleton<KXGameMediator>;
     KXGameMediator() = default;
-
-    static KXGameMediator* sharedInstance;
 
     KXGameScene* gameScene = nullptr;
     KXControlLayer* controlLayer = nullptr;

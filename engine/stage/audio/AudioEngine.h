@@ -16,6 +16,9 @@
 
 namespace stage {
 
+template <class T>
+class LazySingleton;
+
 class AudioEngine {
 public:
     enum class RecordKind {
@@ -123,6 +126,7 @@ private:
         double elapsed = 0;
     };
 
+    friend class LazySingleton<AudioEngine>;
     AudioEngine() = default;
     // Loads (here: checks) a file once; a missing file is logged once per path.
     bool ensureLoaded(std::set<std::string>& loaded, const std::string& file);

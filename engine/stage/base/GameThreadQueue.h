@@ -9,6 +9,9 @@
 
 namespace stage {
 
+template <class T>
+class LazySingleton;
+
 class GameThreadQueue {
 public:
     static GameThreadQueue& get();
@@ -21,6 +24,7 @@ public:
     bool empty() const;
 
 private:
+    friend class LazySingleton<GameThreadQueue>;
     GameThreadQueue() = default;
 
     mutable std::mutex mutex_;

@@ -1,10 +1,11 @@
 #include "stage/base/HostChannel.h"
 
+#include "stage/base/LazySingleton.h"
+
 namespace stage {
 
 HostChannel& HostChannel::get() {
-    static HostChannel channel;
-    return channel;
+    return LazySingleton<HostChannel>::get();
 }
 
 }  // namespace stage

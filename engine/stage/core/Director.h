@@ -16,6 +16,9 @@
 
 namespace stage {
 
+template <class T>
+class LazySingleton;
+
 class ActionManager;
 class Scene;
 class Scheduler;
@@ -91,6 +94,7 @@ public:
     ~Director();
 
 private:
+    friend class LazySingleton<Director>;
     Director();
     void swapScenes();
     void shutdownScene();

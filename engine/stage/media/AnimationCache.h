@@ -8,6 +8,9 @@
 
 namespace stage {
 
+template <class T>
+class LazySingleton;
+
 class AnimationCache {
 public:
     static AnimationCache& get();
@@ -27,6 +30,7 @@ public:
     AnimationCache& operator=(const AnimationCache&) = delete;
 
 private:
+    friend class LazySingleton<AnimationCache>;
     AnimationCache() = default;
 
     std::map<std::string, RefPtr<Animation>> animations_;

@@ -14,6 +14,9 @@
 
 namespace stage {
 
+template <class T>
+class LazySingleton;
+
 class PlistValue;
 
 class SpriteFrameCache {
@@ -50,6 +53,7 @@ public:
     SpriteFrameCache& operator=(const SpriteFrameCache&) = delete;
 
 private:
+    friend class LazySingleton<SpriteFrameCache>;
     SpriteFrameCache() = default;
 
     struct Entry {

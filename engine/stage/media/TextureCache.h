@@ -10,6 +10,9 @@
 
 namespace stage {
 
+template <class T>
+class LazySingleton;
+
 class TextureCache {
 public:
     static TextureCache& get();
@@ -34,6 +37,7 @@ public:
     ~TextureCache();
 
 private:
+    friend class LazySingleton<TextureCache>;
     TextureCache() = default;
     static std::string keyFor(const std::string& file);
 

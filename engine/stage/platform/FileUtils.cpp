@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
 
 namespace stage {
@@ -35,8 +36,7 @@ struct FileCloser {
 }  // namespace
 
 FileUtils& FileUtils::get() {
-    static FileUtils instance;
-    return instance;
+    return LazySingleton<FileUtils>::get();
 }
 
 void FileUtils::reset() {
