@@ -4,6 +4,7 @@
 // old scene and hands the new one to the director, without a transition. It
 // remembers the current and the previous scene id.
 
+#include "stage/base/LazySingleton.h"
 #include "stage/base/Ref.h"
 
 // Plain ids, not an enum class: callers and readers pass them as int, and the
@@ -37,14 +38,15 @@ public:
     int getCurrentSceneId() const { return currentSceneId; }
     int getLasttSceneId() const { return lastSceneId; }
 
-    // Releases the game's singletons and the skeletal data, then ends the
-    // director. Nothing is saved here: every value was stored when it changed.
+    // Releases the tips dialog, this switcher, the run registry and the skeletal
+    // data (nothing the leaving scene's handlers use), then ends the director; the
+    // host resets every other service (GameServices) once the director has ended.
+    // Nothing is saved here: every value was stored when it changed.
     void exitApp();
 
 private:
+    friend class stage::LazySingleton<KXSceneManager>;
     KXSceneManager() = default;
-
-    static KXSceneManager* sharedInstance;
 
     int lastSceneId = kNoSceneId;
     int currentSceneId = kNoSceneId;

@@ -16,7 +16,7 @@
 #include "stage/media/ImageLoader.h"
 #include "stage/media/PngWriter.h"
 #include "stage/platform/FileUtils.h"
-#include "support/HeadlessEngine.h"
+#include "support/GameFixtures.h"
 
 namespace {
 
@@ -53,19 +53,15 @@ Bytes nineByteScrambledFile() {
     return bytes;
 }
 
-class ImageEncrypGlobalTest : public stage::testing::HeadlessEngine {
+class ImageEncrypGlobalTest : public apptest::HeadlessGame {
 protected:
     void SetUp() override {
-        HeadlessEngine::SetUp();
         unsetenv("RUNNER_IMAGE_KEY");
-        ImageEncrypGlobal::resetForTests();
-        stage::FileUtils::reset();
+        HeadlessGame::SetUp();
     }
     void TearDown() override {
+        HeadlessGame::TearDown();
         unsetenv("RUNNER_IMAGE_KEY");
-        ImageEncrypGlobal::resetForTests();
-        stage::FileUtils::reset();
-        HeadlessEngine::TearDown();
     }
 
     static ImageEncrypGlobal* images() { return ImageEncrypGlobal::getInstance(); }

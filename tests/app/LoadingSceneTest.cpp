@@ -13,10 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "AppScenesFixture.h"
+#include "stage/audio/AudioEngine.h"
+#include "stage/media/AnimationCache.h"
 #include "stage/media/LabelTTF.h"
+#include "stage/platform/GameRandom.h"
 #include "stage/skeletal/Armature.h"
 #include "stage/skeletal/ArmatureAnimation.h"
+#include "stage/skeletal/ArmatureDataManager.h"
+#include "support/AppScenesFixture.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "AppWidgetFixture.h"
 #include "app/ImageEncrypGlobal.h"
 #include "app/ZQMenuItemSprite.h"
 #include "stage/ui/Menu.h"
+#include "support/AppWidgetFixture.h"
 
 namespace {
 
@@ -44,10 +44,6 @@ protected:
         screen->addChild(probe);
         scene->addChild(screen);
         runScene(scene);
-    }
-    void TearDown() override {
-        ImageEncrypGlobal::resetForTests();
-        AppWidgetFixture::TearDown();
     }
 
     // Opens the popup and lets its 0.3 s slide finish.

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "AppWidgetFixture.h"
 #include "app/ZQMenuItemSprite.h"
 #include "stage/media/Sprite.h"
 #include "stage/ui/Menu.h"
+#include "support/AppWidgetFixture.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "app/ZQTips.h"
 
-#include "AppWidgetFixture.h"
 #include "app/ZQMenuItemSprite.h"
 #include "app/ZQMessageBox.h"
 #include "stage/media/Sprite.h"
 #include "stage/ui/Menu.h"
+#include "support/AppWidgetFixture.h"
 
 namespace {
 
@@ -19,10 +19,6 @@ protected:
         lobby->setTouchEnabled(true);
         scene->addChild(lobby);
         runScene(scene);
-    }
-    void TearDown() override {
-        ZQTips::purgeSharedZQTips();
-        AppWidgetFixture::TearDown();
     }
 
     // The OK callback of the lobby's guide: it removes the dialog by its tag.

@@ -1,7 +1,7 @@
 #pragma once
 // Fixture of the widget and sound tests: the headless director with the
-// generated asset set, a fresh audio engine, sound service and random generator,
-// and empty picture caches.
+// generated asset set and every game and engine service fresh (a fresh audio
+// engine, sound service and random generator, empty picture caches).
 
 #include <string>
 #include <vector>
@@ -9,25 +9,16 @@
 #include "app/KXGameSound.h"
 #include "stage/audio/AudioEngine.h"
 #include "stage/core/Layer.h"
-#include "stage/media/AnimationCache.h"
-#include "stage/media/SpriteFrameCache.h"
-#include "stage/media/TextureCache.h"
 #include "stage/platform/FileUtils.h"
-#include "stage/platform/GameRandom.h"
-#include "support/HeadlessEngine.h"
+#include "support/GameFixtures.h"
 
 namespace apptest {
 
-class AppWidgetFixture : public stage::testing::HeadlessEngine {
+class AppWidgetFixture : public HeadlessGame {
 protected:
     void SetUp() override {
-        HeadlessEngine::SetUp();
-        resetServices();
+        HeadlessGame::SetUp();
         stage::FileUtils::get().setAssetRoot(RUNNER_ASSET_DIR);
-    }
-    void TearDown() override {
-        resetServices();
-        HeadlessEngine::TearDown();
     }
 
     // The sound service, made and past its first 200 ms, with its preloading
@@ -45,17 +36,6 @@ protected:
         for (const stage::AudioEngine::Record& record : stage::AudioEngine::get().getLog())
             if (record.kind == stage::AudioEngine::RecordKind::PlayEffect) files.push_back(record.file);
         return files;
-    }
-
-private:
-    static void resetServices() {
-        KXGameSound::resetForTests();
-        stage::AudioEngine::reset();
-        stage::GameRandom::reset();
-        stage::AnimationCache::reset();
-        stage::SpriteFrameCache::reset();
-        stage::TextureCache::reset();
-        stage::FileUtils::reset();
     }
 };
 

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "engine/java/JavaTestSupport.h"
-#include "engine/platform/PlatformTestSupport.h"
+#include "support/FreshServices.h"
+#include "support/LogCapture.h"
 
 namespace stage {
 namespace {
@@ -20,9 +21,10 @@ constexpr const char* kPrize = "com/vantu/prizeplatform/VantuPrizeInterface";
 
 // Runs in a process where nothing has started a VM (each test runs in its own
 // process under ctest); in a run of the whole program an earlier test may have.
-TEST(JniBridgeWithoutVMTest, callsDoNothingAndTheMissIsLoggedOnce) {
+using JniBridgeWithoutVMTest = testing::FreshServices;
+
+TEST_F(JniBridgeWithoutVMTest, callsDoNothingAndTheMissIsLoggedOnce) {
     if (JniBridge::get().hasJavaVM()) GTEST_SKIP() << "a Java VM already runs in this process";
-    JniBridge::reset();
     testing::LogCapture log;
     EXPECT_FALSE(
         JniBridge::get().callStaticVoidMethod(kHelper, "showTips", JniBridge::kStringSignature, "a"));
@@ -30,13 +32,9 @@ TEST(JniBridgeWithoutVMTest, callsDoNothingAndTheMissIsLoggedOnce) {
         JniBridge::get().callStaticVoidMethod(kPrize, "gottaGift", JniBridge::kStringIntSignature, "t", 0));
     ASSERT_EQ(log.problems().size(), 1u);
     EXPECT_EQ(log.problems()[0].tag, "jni");
-    JniBridge::reset();
 }
 
-class JniBridgeFakeTest : public ::testing::Test {
-public:
-    void TearDown() override { JniBridge::reset(); }
-};
+using JniBridgeFakeTest = testing::FreshServices;
 
 TEST_F(JniBridgeFakeTest, aFakeJavaSideSeesEveryCallAndDecidesWhatIsMissing) {
     std::vector<JavaCall> calls;

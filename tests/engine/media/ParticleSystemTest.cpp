@@ -47,15 +47,10 @@ class ParticleSystemTest : public testing::HeadlessEngine {
 protected:
     void SetUp() override {
         HeadlessEngine::SetUp();
-        FileUtils::reset();
         scene = Scene::create();
         runScene(scene);
         holder = Node::create();
         scene->addChild(holder);
-    }
-    void TearDown() override {
-        FileUtils::reset();
-        HeadlessEngine::TearDown();
     }
 
     ParticleSystem* makeSystem(const ListValues& values, const std::string& name = "fx/burst.plist") {
