@@ -7,8 +7,6 @@
 #include <stdlib.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "stage/media/PngWriter.h"
 #include "stage/platform/FileUtils.h"
 #include "support/GameFixtures.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -72,13 +71,10 @@ protected:
     // A real 2 × 2 PNG file, as the asset tools write it.
     static Bytes plainPng() {
         const std::uint8_t rgba[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 8, 7, 128};
-        const auto path =
-            std::filesystem::temp_directory_path() / ("appdata-" + std::to_string(getpid()) + ".png");
-        EXPECT_TRUE(stage::writePng(path.string(), rgba, 2, 2));
-        std::ifstream in(path, std::ios::binary);
-        Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        std::filesystem::remove(path);
-        return bytes;
+        const stage::testing::TempFolder folder("appdata");
+        EXPECT_TRUE(stage::writePng(folder.file("plain.png"), rgba, 2, 2));
+        const std::string bytes = folder.read("plain.png");
+        return Bytes(bytes.begin(), bytes.end());
     }
     static void addFile(const std::string& name, const Bytes& bytes) {
         stage::FileUtils::get().addVirtualFile(name, std::string(bytes.begin(), bytes.end()));

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -21,6 +20,7 @@
 #include "stage/skeletal/ArmatureAnimation.h"
 #include "stage/skeletal/ArmatureDataManager.h"
 #include "support/AppScenesFixture.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -280,7 +280,8 @@ TEST_F(LoadingSceneTest, LaterStartRewritesNothingAndUsesTheSavedVolumes) {
 // next start writes the whole list again.
 TEST_F(LoadingSceneTest, FirstStartCutShortWritesTheWholeListNextTime) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::path(::testing::TempDir()) / ("loading-" + std::to_string(::getpid()));
+    const stage::testing::TempFolder temp("loading");
+    const fs::path folder = temp.path() / "data";
     const std::string file = (folder / "progress.kv").string();
 
     // Room for the first few, about half and nearly all of the entries.
@@ -322,7 +323,6 @@ TEST_F(LoadingSceneTest, FirstStartCutShortWritesTheWholeListNextTime) {
         for (const FirstRunValue& entry : kFirstRunValues)
             EXPECT_EQ(stored(entry.id), entry.value) << entry.id;
     }
-    fs::remove_all(folder);
 }
 
 }  // namespace
