@@ -36,10 +36,6 @@ ImageEncrypGlobal::ImageEncrypGlobal() {
     keyFromSetting(imageKey);
 }
 
-ImageEncrypGlobal* ImageEncrypGlobal::getInstance() {
-    return &stage::LazySingleton<ImageEncrypGlobal>::get();
-}
-
 void ImageEncrypGlobal::resetForTests() {
     stage::ImageLoader::setPreDecodeHook(nullptr);
     stage::LazySingleton<ImageEncrypGlobal>::destroy();

@@ -15,7 +15,7 @@ public:
 
     // Made on first use with the flag off; the key is then read once from the
     // environment variable RUNNER_IMAGE_KEY (0..255, decimal or 0x-hex) when set.
-    static ImageEncrypGlobal* getInstance();
+    static ImageEncrypGlobal* getInstance() { return &stage::LazySingleton<ImageEncrypGlobal>::get(); }
     // Drops the instance and the engine's image hook (GameServices, and tests).
     static void resetForTests();
 

@@ -77,10 +77,6 @@ bool checkedId(int id, const char* operation) {
 
 }  // namespace
 
-KXGameSave* KXGameSave::sharedGameSave() {
-    return &stage::LazySingleton<KXGameSave>::get();
-}
-
 void KXGameSave::resetForTests() {
     stage::LazySingleton<KXGameSave>::destroy();
     reportedDamagedIds().clear();

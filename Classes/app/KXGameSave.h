@@ -6,11 +6,12 @@
 #include <string>
 
 #include "app/SaveId.h"
+#include "stage/base/LazySingleton.h"
 
 class KXGameSave {
 public:
-    // Made and loaded on the first call; lives until the process ends.
-    static KXGameSave* sharedGameSave();
+    // Made and loaded on the first call; lives until GameServices resets it.
+    static KXGameSave* sharedGameSave() { return &stage::LazySingleton<KXGameSave>::get(); }
     // Drops the instance and the memory of reported damaged entries, so the next
     // sharedGameSave loads the store again (GameServices, and tests that restart).
     static void resetForTests();

@@ -3,7 +3,6 @@
 #include "app/KXGameSoundFiles.h"
 #include "app/KXSoundPlayer.h"
 #include "stage/audio/AudioEngine.h"
-#include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
 #include "stage/core/Node.h"
 
@@ -19,14 +18,6 @@ stage::AudioEngine& audio() {
 }
 
 }  // namespace
-
-KXGameSound* KXGameSound::sharedEngine() {
-    return &stage::LazySingleton<KXGameSound>::get();
-}
-
-void KXGameSound::resetForTests() {
-    stage::LazySingleton<KXGameSound>::destroy();
-}
 
 bool KXGameSound::init() {
     preload();

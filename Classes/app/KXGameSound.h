@@ -25,10 +25,10 @@ struct SoundQueueEntry {
 
 class KXGameSound {
 public:
-    // Made (and every file preloaded) on the first call; lives until the process ends.
-    static KXGameSound* sharedEngine();
-    // Tests only: drops the instance, so the next sharedEngine starts with fresh counters.
-    static void resetForTests();
+    // Made (and every file preloaded) on the first call; lives until GameServices resets it.
+    static KXGameSound* sharedEngine() { return &stage::LazySingleton<KXGameSound>::get(); }
+    // Drops the instance, so the next sharedEngine starts with fresh counters.
+    static void resetForTests() { stage::LazySingleton<KXGameSound>::destroy(); }
 
     virtual ~KXGameSound() = default;
 

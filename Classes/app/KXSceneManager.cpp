@@ -4,7 +4,6 @@
 #include "app/KXSceneFactory.h"
 #include "app/ZQTips.h"
 #include "stage/base/HostChannel.h"
-#include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
 #include "stage/core/Director.h"
 #include "stage/core/Scene.h"
@@ -42,14 +41,6 @@ void showScene(stage::Scene* scene) {
 }
 
 }  // namespace
-
-KXSceneManager* KXSceneManager::sharedSceneManager() {
-    return &stage::LazySingleton<KXSceneManager>::get();
-}
-
-void KXSceneManager::purgeSharedSceneManager() {
-    stage::LazySingleton<KXSceneManager>::destroy();
-}
 
 void KXSceneManager::runSceneWithId(int id, bool force) {
     // A double press of a button that switches scenes switches once.

@@ -23,9 +23,9 @@ constexpr int kNoSceneId = -99;
 class KXSceneManager : public stage::Ref {
 public:
     // Made on first use with both ids at kNoSceneId.
-    static KXSceneManager* sharedSceneManager();
+    static KXSceneManager* sharedSceneManager() { return &stage::LazySingleton<KXSceneManager>::get(); }
     // The next sharedSceneManager makes a fresh manager.
-    static void purgeSharedSceneManager();
+    static void purgeSharedSceneManager() { stage::LazySingleton<KXSceneManager>::destroy(); }
 
     bool init() { return true; }
 

@@ -1,21 +1,12 @@
 #include "app/KXStaticData.h"
 
 #include "app/KXXmlLoader.h"
-#include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
 
 namespace {
 constexpr const char* kTag = "text";
 constexpr const char* kTableFile = "cn_string.xml";
 }  // namespace
-
-KXStaticData* KXStaticData::sharedStaticData() {
-    return &stage::LazySingleton<KXStaticData>::get();
-}
-
-void KXStaticData::purgeSharedStaticData() {
-    stage::LazySingleton<KXStaticData>::destroy();
-}
 
 KXStaticData::~KXStaticData() {
     if (texts) texts->release();

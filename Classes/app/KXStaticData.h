@@ -6,14 +6,15 @@
 #include <set>
 #include <string>
 
+#include "stage/base/LazySingleton.h"
 #include "stage/platform/StringDictionary.h"
 
 class KXStaticData {
 public:
-    // Made on the first call; lives for the whole process in the game.
-    static KXStaticData* sharedStaticData();
-    // Releases the table; the next sharedStaticData reads the file again (tests use this).
-    static void purgeSharedStaticData();
+    // Made on the first call; lives until GameServices resets it.
+    static KXStaticData* sharedStaticData() { return &stage::LazySingleton<KXStaticData>::get(); }
+    // Releases the table; the next sharedStaticData reads the file again.
+    static void purgeSharedStaticData() { stage::LazySingleton<KXStaticData>::destroy(); }
 
     ~KXStaticData();
 

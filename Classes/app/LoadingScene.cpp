@@ -40,14 +40,6 @@ int truncatedBaseAttack(PET_TYPE type) {
 
 }  // namespace
 
-stage::Scene* LoadingScene::scene() {
-    return stage::Scene::createWith(create());
-}
-
-LoadingScene* LoadingScene::create() {
-    return stage::createObject<LoadingScene>();
-}
-
 bool LoadingScene::init() {
     if (!Layer::init()) return false;
 

@@ -5,14 +5,6 @@
 #include "stage/actions/Actions.h"
 #include "stage/core/Scene.h"
 
-stage::Scene* SplashScene::scene() {
-    return stage::Scene::createWith(create());
-}
-
-SplashScene* SplashScene::create() {
-    return stage::createObject<SplashScene>();
-}
-
 bool SplashScene::init() {
     if (!Layer::init()) return false;
 

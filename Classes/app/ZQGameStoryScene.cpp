@@ -103,14 +103,6 @@ Vec2 targetOf(int id, Node* background) {
 
 }  // namespace
 
-stage::Scene* ZQGameStoryScene::scene() {
-    return stage::Scene::createWith(create());
-}
-
-ZQGameStoryScene* ZQGameStoryScene::create() {
-    return stage::createObject<ZQGameStoryScene>();
-}
-
 bool ZQGameStoryScene::init() {
     return Layer::init();
 }

@@ -2,7 +2,6 @@
 
 #include "app/ZQMenuItemSprite.h"
 #include "app/ZQMessageBox.h"
-#include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
 #include "stage/core/Director.h"
 #include "stage/media/Sprite.h"
@@ -35,14 +34,6 @@ stage::Sprite* okPicture() {
 }
 
 }  // namespace
-
-ZQTips* ZQTips::sharedZQTips() {
-    return &stage::LazySingleton<ZQTips>::get();
-}
-
-void ZQTips::purgeSharedZQTips() {
-    stage::LazySingleton<ZQTips>::destroy();
-}
 
 void ZQTips::showTips(const char* message, stage::MenuCallback onOk, stage::Node* parent) {
     if (parent == nullptr) {

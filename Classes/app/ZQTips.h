@@ -15,8 +15,8 @@ class ZQTips : public stage::Ref {
 public:
     static constexpr int kTipsTag = 91012;  // also the dialog's z-order on its parent
 
-    static ZQTips* sharedZQTips();
-    static void purgeSharedZQTips();
+    static ZQTips* sharedZQTips() { return &stage::LazySingleton<ZQTips>::get(); }
+    static void purgeSharedZQTips() { stage::LazySingleton<ZQTips>::destroy(); }
 
     // Opens the dialog on the parent at tag and z 91012. It stays until the OK
     // callback (the caller's) removes the child tagged 91012 from the parent.

@@ -24,9 +24,10 @@ enum GAME_TYPE {
 class KXGameMediator : public stage::Ref {
 public:
     // Made on first use; lives until purgeSharedMediator.
-    static KXGameMediator* sharedMediator();
-    // Destroys the registry; the next sharedMediator starts with every entry null.
-    static void purgeSharedMediator();
+    static KXGameMediator* sharedMediator() { return &stage::LazySingleton<KXGameMediator>::get(); }
+    // Destroys the registry (the form holds its only reference); the next
+    // sharedMediator starts with every entry null.
+    static void purgeSharedMediator() { stage::LazySingleton<KXGameMediator>::destroy(); }
 
     // Every pointer null, the game type GAME_NORMAL.
     bool init();

@@ -39,9 +39,7 @@ protected:
         ImageEncrypGlobal::getInstance()->setIsImageEncryp(true);
         scene = stage::Scene::create();
         screen = stage::Layer::create();
-        probe = TouchProbe::create();
-        probe->setTouchEnabled(true);
-        screen->addChild(probe);
+        probe = addTouchProbe(screen);
         scene->addChild(screen);
         runScene(scene);
     }
@@ -64,9 +62,7 @@ protected:
 TEST_F(ZQCoverLayerTest, APlainPopupIsAnEmptyWindowSizedBlackPage) {
     ZQCoverLayer* popup = ZQCoverLayer::create();
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->getColor(), stage::Color3B::black());
-    EXPECT_EQ(popup->getOpacity(), 160);
-    EXPECT_EQ(popup->getContentSize(), stage::Size(800, 480));
+    expectModalCover(popup);
     EXPECT_EQ(popup->getMyMenu(), nullptr);
 
     popup->addBackMenu("share_button/nn.png", stage::Vec2(700, 400));

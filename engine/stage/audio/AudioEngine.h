@@ -14,10 +14,9 @@
 #include <string>
 #include <vector>
 
-namespace stage {
+#include "stage/base/LazySingleton.h"
 
-template <class T>
-class LazySingleton;
+namespace stage {
 
 class AudioEngine {
 public:
@@ -57,7 +56,7 @@ public:
     // The oldest records are dropped beyond this, so a long run stays small.
     static constexpr std::size_t kMaxRecords = 10000;
 
-    static AudioEngine& get();
+    static AudioEngine& get() { return LazySingleton<AudioEngine>::get(); }
     // Back to the start-up state: no track, no effects, full volumes, empty log,
     // no listener, nothing preloaded.
     static void reset();

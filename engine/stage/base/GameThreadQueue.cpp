@@ -1,12 +1,6 @@
 #include "stage/base/GameThreadQueue.h"
 
-#include "stage/base/LazySingleton.h"
-
 namespace stage {
-
-GameThreadQueue& GameThreadQueue::get() {
-    return LazySingleton<GameThreadQueue>::get();
-}
 
 void GameThreadQueue::post(std::function<void()> task) {
     if (!task) return;

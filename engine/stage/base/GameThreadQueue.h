@@ -7,14 +7,13 @@
 #include <mutex>
 #include <vector>
 
-namespace stage {
+#include "stage/base/LazySingleton.h"
 
-template <class T>
-class LazySingleton;
+namespace stage {
 
 class GameThreadQueue {
 public:
-    static GameThreadQueue& get();
+    static GameThreadQueue& get() { return LazySingleton<GameThreadQueue>::get(); }
 
     void post(std::function<void()> task);
     // Runs what was posted before the call; tasks posted while draining wait for the next drain.

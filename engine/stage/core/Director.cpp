@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "stage/base/GameThreadQueue.h"
-#include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
 #include "stage/base/Ref.h"
 #include "stage/core/ActionManager.h"
@@ -51,10 +50,6 @@ Vec2 View::getScale() const {
 }
 
 // --- Director -------------------------------------------------------------------------
-
-Director& Director::get() {
-    return LazySingleton<Director>::get();
-}
 
 Director::Director()
     : scheduler_(std::make_unique<Scheduler>()),

@@ -13,11 +13,9 @@
 #include <string>
 
 #include "stage/base/Geometry.h"
+#include "stage/base/LazySingleton.h"
 
 namespace stage {
-
-template <class T>
-class LazySingleton;
 
 class ActionManager;
 class Scene;
@@ -50,7 +48,7 @@ private:
 
 class Director {
 public:
-    static Director& get();
+    static Director& get() { return LazySingleton<Director>::get(); }
     // Tears everything down and starts afresh (tests, and the host after `end`).
     static void reset();
 

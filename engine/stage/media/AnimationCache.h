@@ -4,16 +4,14 @@
 #include <map>
 #include <string>
 
+#include "stage/base/LazySingleton.h"
 #include "stage/media/Animation.h"
 
 namespace stage {
 
-template <class T>
-class LazySingleton;
-
 class AnimationCache {
 public:
-    static AnimationCache& get();
+    static AnimationCache& get() { return LazySingleton<AnimationCache>::get(); }
     // Forgets every animation (tests, and a fresh start of the engine).
     static void reset();
 

@@ -14,6 +14,13 @@ Rect wholeTexture(const Texture2D* texture) {
     return Rect(Vec2(), texture->getContentSize());
 }
 
+// The picture of a sprite made from a file, or null (logged).
+Texture2D* textureForSprite(const std::string& file) {
+    Texture2D* texture = TextureCache::get().addImage(file);
+    if (texture == nullptr) STAGE_LOG_ERROR(kTag, "cannot make a sprite from '%s'", file.c_str());
+    return texture;
+}
+
 }  // namespace
 
 Sprite* Sprite::create() {
@@ -70,21 +77,13 @@ bool Sprite::init() {
 }
 
 bool Sprite::initWithFile(const std::string& file) {
-    Texture2D* texture = TextureCache::get().addImage(file);
-    if (texture == nullptr) {
-        STAGE_LOG_ERROR(kTag, "cannot make a sprite from '%s'", file.c_str());
-        return false;
-    }
-    return initWithTexture(texture, wholeTexture(texture));
+    Texture2D* texture = textureForSprite(file);
+    return texture != nullptr && initWithTexture(texture, wholeTexture(texture));
 }
 
 bool Sprite::initWithFile(const std::string& file, const Rect& rect) {
-    Texture2D* texture = TextureCache::get().addImage(file);
-    if (texture == nullptr) {
-        STAGE_LOG_ERROR(kTag, "cannot make a sprite from '%s'", file.c_str());
-        return false;
-    }
-    return initWithTexture(texture, rect);
+    Texture2D* texture = textureForSprite(file);
+    return texture != nullptr && initWithTexture(texture, rect);
 }
 
 bool Sprite::initWithSpriteFrameName(const std::string& name) {

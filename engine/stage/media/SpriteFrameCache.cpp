@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
 #include "stage/media/TextureCache.h"
 #include "stage/platform/FileUtils.h"
@@ -51,14 +50,9 @@ SpriteFrame* frameFromEntry(const PlistValue& entry, Texture2D* texture) {
 
 }  // namespace
 
-SpriteFrameCache& SpriteFrameCache::get() {
-    return LazySingleton<SpriteFrameCache>::get();
-}
-
 void SpriteFrameCache::reset() {
-    SpriteFrameCache& cache = get();
-    cache.frames_.clear();
-    cache.lists_.clear();
+    get().frames_.clear();
+    get().lists_.clear();
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {

@@ -9,19 +9,17 @@
 #include <unordered_map>
 #include <vector>
 
+#include "stage/base/LazySingleton.h"
 #include "stage/base/Ref.h"
 #include "stage/media/SpriteFrame.h"
 
 namespace stage {
 
-template <class T>
-class LazySingleton;
-
 class PlistValue;
 
 class SpriteFrameCache {
 public:
-    static SpriteFrameCache& get();
+    static SpriteFrameCache& get() { return LazySingleton<SpriteFrameCache>::get(); }
     // Forgets every frame and every list (tests, and a fresh start of the engine).
     static void reset();
 

@@ -6,16 +6,14 @@
 #include <map>
 #include <string>
 
+#include "stage/base/LazySingleton.h"
 #include "stage/media/Texture2D.h"
 
 namespace stage {
 
-template <class T>
-class LazySingleton;
-
 class TextureCache {
 public:
-    static TextureCache& get();
+    static TextureCache& get() { return LazySingleton<TextureCache>::get(); }
     // Drops every texture (tests, and a fresh start of the engine).
     static void reset();
 

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "stage/base/LazySingleton.h"
+
 namespace stage {
 
 class FileUtils {
 public:
-    static FileUtils& get();
+    static FileUtils& get() { return LazySingleton<FileUtils>::get(); }
     // Forgets the asset root and every virtual file.
     static void reset();
 

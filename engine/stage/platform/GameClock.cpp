@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cmath>
 
-#include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
 
 namespace stage {
@@ -19,10 +18,6 @@ std::int64_t floorDivide(std::int64_t value, std::int64_t divisor) {
 }
 
 }  // namespace
-
-GameClock& GameClock::get() {
-    return LazySingleton<GameClock>::get();
-}
 
 std::int64_t GameClock::advancedMicroseconds() const {
     return std::llround(advanced_ * 1e6);

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <ctime>
 
+#include "stage/base/LazySingleton.h"
+
 namespace stage {
 
 class GameClock {
 public:
-    static GameClock& get();
+    static GameClock& get() { return LazySingleton<GameClock>::get(); }
     // Back to the real clock.
     static void reset() { get().useSystem(); }
 

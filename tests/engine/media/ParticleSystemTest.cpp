@@ -43,12 +43,10 @@ std::string particleList(const ListValues& v) {
     return text;
 }
 
-class ParticleSystemTest : public testing::HeadlessEngine {
+class ParticleSystemTest : public testing::SceneTest {
 protected:
     void SetUp() override {
-        HeadlessEngine::SetUp();
-        scene = Scene::create();
-        runScene(scene);
+        SceneTest::SetUp();
         holder = Node::create();
         scene->addChild(holder);
     }
@@ -67,7 +65,6 @@ protected:
         return -1;
     }
 
-    Scene* scene = nullptr;
     Node* holder = nullptr;
 };
 
