@@ -83,6 +83,8 @@ TEST(LazySingletonTest, ARefIsReleasedSoAHolderThatRetainedItKeepsIt) {
 
 // Java and loader threads may be the first to reach a service: one instance still.
 TEST(LazySingletonTest, ThreadsRacingToTheFirstUseShareOneInstance) {
+    LazySingleton<Raced>::destroy();
+    Raced::made = 0;
     std::vector<std::thread> threads;
     std::vector<Raced*> seen(8, nullptr);
     for (int i = 0; i < 8; ++i)
