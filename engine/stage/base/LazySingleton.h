@@ -3,8 +3,8 @@
 // destroyed by static destruction, so nodes released at exit and threads that call
 // in late still find it. Only the service lists (stage/services/EngineServices and
 // the game's GameServices) destroy one, in their stated order. A class hands its
-// callers a thin forward:
-//     KXGameSave* KXGameSave::sharedGameSave() { return &stage::LazySingleton<KXGameSave>::get(); }
+// callers a thin forward, in its header:
+//     static KXGameSave* sharedGameSave() { return &stage::LazySingleton<KXGameSave>::get(); }
 // A T with an `init()` has it called once made (the engine's two-phase creation; a
 // service's init cannot refuse: it logs what went wrong and serves empty). A private
 // constructor needs `friend class stage::LazySingleton<T>;`.

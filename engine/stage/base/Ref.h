@@ -66,7 +66,7 @@ private:
 // the name is overloaded, a lambda picks the overload:
 //   createObject<Sprite>([&](Sprite& sprite) { return sprite.initWithFile(file, rect); })
 template <class T, class Init, class... Args>
-requires std::is_invocable_r_v<bool, Init, T&, Args...> T* createObject(Init&& initialiser, Args&&... args) {
+T* createObject(Init&& initialiser, Args&&... args) requires std::is_invocable_r_v<bool, Init, T&, Args...> {
     T* object = new (std::nothrow) T();
     if (object == nullptr) return nullptr;
     if (!std::invoke(std::forward<Init>(initialiser), *object, std::forward<Args>(args)...)) {

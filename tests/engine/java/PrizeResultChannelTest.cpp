@@ -6,18 +6,12 @@
 #include <vector>
 
 #include "stage/base/GameThreadQueue.h"
+#include "support/FreshServices.h"
 
 namespace stage {
 namespace {
 
-class PrizeResultChannelTest : public ::testing::Test {
-public:
-    void SetUp() override { GameThreadQueue::get().clear(); }
-    void TearDown() override {
-        PrizeResultChannel::setHandler(nullptr);
-        GameThreadQueue::get().clear();
-    }
-};
+using PrizeResultChannelTest = testing::FreshServices;
 
 TEST_F(PrizeResultChannelTest, aResultFromAnyThreadIsHandledAtTheGameThreadsNextDrain) {
     std::vector<int> results;
