@@ -9,6 +9,9 @@
 #include "stage/base/LazySingleton.h"
 
 class ImageEncrypGlobal {
+    // The one instance is made by the form.
+    friend class stage::LazySingleton<ImageEncrypGlobal>;
+
 public:
     // The key every scrambled asset was made with, unless the start-up setting says otherwise.
     static constexpr std::uint8_t kDefaultImageKey = 0xA7;
@@ -33,7 +36,6 @@ public:
     void unscrambleIfScrambled(std::vector<std::uint8_t>& bytes) const;
 
 private:
-    friend class stage::LazySingleton<ImageEncrypGlobal>;
     ImageEncrypGlobal();
 
     bool scrambledImagesOn = false;

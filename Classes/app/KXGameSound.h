@@ -24,6 +24,9 @@ struct SoundQueueEntry {
 };
 
 class KXGameSound {
+    // The one instance is made by the form.
+    friend class stage::LazySingleton<KXGameSound>;
+
 public:
     // Made (and every file preloaded) on the first call; lives until GameServices resets it.
     static KXGameSound* sharedEngine() { return &stage::LazySingleton<KXGameSound>::get(); }
@@ -64,7 +67,6 @@ public:
     void initPlayer(stage::Node* scene);
 
 private:
-    friend class stage::LazySingleton<KXGameSound>;
     KXGameSound() = default;
     static bool isValidId(int id, const char* what);
 

@@ -21,6 +21,9 @@ enum SCENE_ID {
 constexpr int kNoSceneId = -99;
 
 class KXSceneManager : public stage::Ref {
+    // The one instance is made by the form.
+    friend class stage::LazySingleton<KXSceneManager>;
+
 public:
     // Made on first use with both ids at kNoSceneId.
     static KXSceneManager* sharedSceneManager() { return &stage::LazySingleton<KXSceneManager>::get(); }
@@ -45,7 +48,6 @@ public:
     void exitApp();
 
 private:
-    friend class stage::LazySingleton<KXSceneManager>;
     KXSceneManager() = default;
 
     int lastSceneId = kNoSceneId;

@@ -12,6 +12,9 @@ class Node;
 }
 
 class ZQTips : public stage::Ref {
+    // The one instance is made by the form.
+    friend class stage::LazySingleton<ZQTips>;
+
 public:
     static constexpr int kTipsTag = 91012;  // also the dialog's z-order on its parent
 
@@ -23,6 +26,5 @@ public:
     void showTips(const char* picture, stage::MenuCallback onOk, stage::Node* parent);
 
 private:
-    friend class stage::LazySingleton<ZQTips>;
     ZQTips() = default;
 };

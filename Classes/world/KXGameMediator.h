@@ -22,6 +22,9 @@ enum GAME_TYPE {
 };
 
 class KXGameMediator : public stage::Ref {
+    // The one instance is made by the form.
+    friend class stage::LazySingleton<KXGameMediator>;
+
 public:
     // Made on first use; lives until purgeSharedMediator.
     static KXGameMediator* sharedMediator() { return &stage::LazySingleton<KXGameMediator>::get(); }
@@ -54,7 +57,6 @@ public:
     virtual void setGameType(GAME_TYPE type) { gameType = type; }
 
 private:
-    friend class stage::LazySingleton<KXGameMediator>;
     KXGameMediator() = default;
 
     KXGameScene* gameScene = nullptr;

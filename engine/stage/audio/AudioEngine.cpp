@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
 #include "stage/platform/FileUtils.h"
 
@@ -12,6 +13,10 @@ namespace {
 constexpr const char* kTag = "audio";
 
 }  // namespace
+
+AudioEngine& AudioEngine::get() {
+    return LazySingleton<AudioEngine>::get();
+}
 
 void AudioEngine::reset() {
     // In place, so references taken before a reset stay valid.

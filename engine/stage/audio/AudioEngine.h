@@ -14,11 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "stage/base/LazySingleton.h"
-
 namespace stage {
 
+template <class T>
+class LazySingleton;
+
 class AudioEngine {
+    // The one instance is made by the form.
+    friend class LazySingleton<AudioEngine>;
+
 public:
     enum class RecordKind {
         PreloadMusic,
@@ -56,7 +60,7 @@ public:
     // The oldest records are dropped beyond this, so a long run stays small.
     static constexpr std::size_t kMaxRecords = 10000;
 
-    static AudioEngine& get() { return LazySingleton<AudioEngine>::get(); }
+    static AudioEngine& get();
     // Back to the start-up state: no track, no effects, full volumes, empty log,
     // no listener, nothing preloaded.
     static void reset();
@@ -125,7 +129,6 @@ private:
         double elapsed = 0;
     };
 
-    friend class LazySingleton<AudioEngine>;
     AudioEngine() = default;
     // Loads (here: checks) a file once; a missing file is logged once per path.
     bool ensureLoaded(std::set<std::string>& loaded, const std::string& file);

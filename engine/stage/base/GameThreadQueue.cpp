@@ -1,6 +1,12 @@
 #include "stage/base/GameThreadQueue.h"
 
+#include "stage/base/LazySingleton.h"
+
 namespace stage {
+
+GameThreadQueue& GameThreadQueue::get() {
+    return LazySingleton<GameThreadQueue>::get();
+}
 
 void GameThreadQueue::post(std::function<void()> task) {
     if (!task) return;

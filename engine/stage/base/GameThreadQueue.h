@@ -7,13 +7,17 @@
 #include <mutex>
 #include <vector>
 
-#include "stage/base/LazySingleton.h"
-
 namespace stage {
 
+template <class T>
+class LazySingleton;
+
 class GameThreadQueue {
+    // The one instance is made by the form.
+    friend class LazySingleton<GameThreadQueue>;
+
 public:
-    static GameThreadQueue& get() { return LazySingleton<GameThreadQueue>::get(); }
+    static GameThreadQueue& get();
 
     void post(std::function<void()> task);
     // Runs what was posted before the call; tasks posted while draining wait for the next drain.
@@ -23,7 +27,6 @@ public:
     bool empty() const;
 
 private:
-    friend class LazySingleton<GameThreadQueue>;
     GameThreadQueue() = default;
 
     mutable std::mutex mutex_;

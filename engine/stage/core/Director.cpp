@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "stage/base/GameThreadQueue.h"
+#include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
 #include "stage/base/Ref.h"
 #include "stage/core/ActionManager.h"
@@ -50,6 +51,10 @@ Vec2 View::getScale() const {
 }
 
 // --- Director -------------------------------------------------------------------------
+
+Director& Director::get() {
+    return LazySingleton<Director>::get();
+}
 
 Director::Director()
     : scheduler_(std::make_unique<Scheduler>()),

@@ -13,9 +13,11 @@
 #include <string>
 
 #include "stage/base/Geometry.h"
-#include "stage/base/LazySingleton.h"
 
 namespace stage {
+
+template <class T>
+class LazySingleton;
 
 class ActionManager;
 class Scene;
@@ -47,8 +49,11 @@ private:
 };
 
 class Director {
+    // The one instance is made by the form.
+    friend class LazySingleton<Director>;
+
 public:
-    static Director& get() { return LazySingleton<Director>::get(); }
+    static Director& get();
     // Tears everything down and starts afresh (tests, and the host after `end`).
     static void reset();
 
@@ -92,7 +97,6 @@ public:
     ~Director();
 
 private:
-    friend class LazySingleton<Director>;
     Director();
     void swapScenes();
     void shutdownScene();

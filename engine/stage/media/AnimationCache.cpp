@@ -1,8 +1,13 @@
 #include "stage/media/AnimationCache.h"
 
+#include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
 
 namespace stage {
+
+AnimationCache& AnimationCache::get() {
+    return LazySingleton<AnimationCache>::get();
+}
 
 void AnimationCache::reset() {
     get().animations_.clear();

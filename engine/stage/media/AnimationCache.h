@@ -4,14 +4,19 @@
 #include <map>
 #include <string>
 
-#include "stage/base/LazySingleton.h"
 #include "stage/media/Animation.h"
 
 namespace stage {
 
+template <class T>
+class LazySingleton;
+
 class AnimationCache {
+    // The one instance is made by the form.
+    friend class LazySingleton<AnimationCache>;
+
 public:
-    static AnimationCache& get() { return LazySingleton<AnimationCache>::get(); }
+    static AnimationCache& get();
     // Forgets every animation (tests, and a fresh start of the engine).
     static void reset();
 
@@ -28,7 +33,6 @@ public:
     AnimationCache& operator=(const AnimationCache&) = delete;
 
 private:
-    friend class LazySingleton<AnimationCache>;
     AnimationCache() = default;
 
     std::map<std::string, RefPtr<Animation>> animations_;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
 #include "stage/media/TextureCache.h"
 #include "stage/platform/FileUtils.h"
@@ -49,6 +50,10 @@ SpriteFrame* frameFromEntry(const PlistValue& entry, Texture2D* texture) {
 }
 
 }  // namespace
+
+SpriteFrameCache& SpriteFrameCache::get() {
+    return LazySingleton<SpriteFrameCache>::get();
+}
 
 void SpriteFrameCache::reset() {
     get().frames_.clear();

@@ -9,17 +9,22 @@
 #include <unordered_map>
 #include <vector>
 
-#include "stage/base/LazySingleton.h"
 #include "stage/base/Ref.h"
 #include "stage/media/SpriteFrame.h"
 
 namespace stage {
 
+template <class T>
+class LazySingleton;
+
 class PlistValue;
 
 class SpriteFrameCache {
+    // The one instance is made by the form.
+    friend class LazySingleton<SpriteFrameCache>;
+
 public:
-    static SpriteFrameCache& get() { return LazySingleton<SpriteFrameCache>::get(); }
+    static SpriteFrameCache& get();
     // Forgets every frame and every list (tests, and a fresh start of the engine).
     static void reset();
 
@@ -51,7 +56,6 @@ public:
     SpriteFrameCache& operator=(const SpriteFrameCache&) = delete;
 
 private:
-    friend class LazySingleton<SpriteFrameCache>;
     SpriteFrameCache() = default;
 
     struct Entry {

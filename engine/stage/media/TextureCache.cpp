@@ -4,10 +4,15 @@
 #include <new>
 #include <utility>
 
+#include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
 #include "stage/platform/FileUtils.h"
 
 namespace stage {
+
+TextureCache& TextureCache::get() {
+    return LazySingleton<TextureCache>::get();
+}
 
 void TextureCache::reset() {
     get().removeAllTextures();

@@ -6,14 +6,19 @@
 #include <map>
 #include <string>
 
-#include "stage/base/LazySingleton.h"
 #include "stage/media/Texture2D.h"
 
 namespace stage {
 
+template <class T>
+class LazySingleton;
+
 class TextureCache {
+    // The one instance is made by the form.
+    friend class LazySingleton<TextureCache>;
+
 public:
-    static TextureCache& get() { return LazySingleton<TextureCache>::get(); }
+    static TextureCache& get();
     // Drops every texture (tests, and a fresh start of the engine).
     static void reset();
 
@@ -35,7 +40,6 @@ public:
     ~TextureCache();
 
 private:
-    friend class LazySingleton<TextureCache>;
     TextureCache() = default;
     static std::string keyFor(const std::string& file);
 

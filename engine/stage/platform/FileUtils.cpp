@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
 
 namespace stage {
@@ -33,6 +34,10 @@ struct FileCloser {
 };
 
 }  // namespace
+
+FileUtils& FileUtils::get() {
+    return LazySingleton<FileUtils>::get();
+}
 
 void FileUtils::reset() {
     get() = FileUtils();  // in place, so references taken before stay valid

@@ -8,13 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "stage/base/LazySingleton.h"
-
 namespace stage {
 
 class FileUtils {
 public:
-    static FileUtils& get() { return LazySingleton<FileUtils>::get(); }
+    static FileUtils& get();
     // Forgets the asset root and every virtual file.
     static void reset();
 

@@ -6,13 +6,11 @@
 #include <cstdint>
 #include <ctime>
 
-#include "stage/base/LazySingleton.h"
-
 namespace stage {
 
 class GameClock {
 public:
-    static GameClock& get() { return LazySingleton<GameClock>::get(); }
+    static GameClock& get();
     // Back to the real clock.
     static void reset() { get().useSystem(); }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
 
 namespace stage {
@@ -15,6 +16,10 @@ constexpr std::uint64_t kStateMask = (1ULL << 48) - 1;
 constexpr double kOutputScale = 2147483648.0;  // 2^31
 
 }  // namespace
+
+GameRandom& GameRandom::get() {
+    return LazySingleton<GameRandom>::get();
+}
 
 void GameRandom::reset() {
     get() = GameRandom();  // in place, so references taken before stay valid

@@ -8,15 +8,13 @@
 #include <deque>
 #include <optional>
 
-#include "stage/base/LazySingleton.h"
-
 namespace stage {
 
 class GameRandom {
 public:
     static constexpr long kOutputRange = 1L << 31;  // outputs are 0 .. 2^31 - 1
 
-    static GameRandom& get() { return LazySingleton<GameRandom>::get(); }
+    static GameRandom& get();
     // Unseeded state (0, as the C library starts) and no script.
     static void reset();
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string_view>
 
+#include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
 
 namespace stage {
@@ -337,6 +338,10 @@ std::string setUnreadableAside(const std::string& path) {
 }
 
 }  // namespace
+
+KeyValueStore& KeyValueStore::get() {
+    return LazySingleton<KeyValueStore>::get();
+}
 
 void KeyValueStore::reset() {
     get().useMemory();

@@ -13,13 +13,11 @@
 #include <map>
 #include <string>
 
-#include "stage/base/LazySingleton.h"
-
 namespace stage {
 
 class KeyValueStore {
 public:
-    static KeyValueStore& get() { return LazySingleton<KeyValueStore>::get(); }
+    static KeyValueStore& get();
     // Back to an empty in-memory store.
     static void reset();
 

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
 
 namespace stage {
+
+NotificationCenter& NotificationCenter::get() {
+    return LazySingleton<NotificationCenter>::get();
+}
 
 void NotificationCenter::reset() {
     get().removeIf([](const Observer&) { return true; });

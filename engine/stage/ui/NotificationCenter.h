@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "stage/base/LazySingleton.h"
 #include "stage/base/Ref.h"
 
 namespace stage {
@@ -23,7 +22,7 @@ class NotificationCenter {
 public:
     using Handler = std::function<void(Ref* object)>;
 
-    static NotificationCenter& get() { return LazySingleton<NotificationCenter>::get(); }
+    static NotificationCenter& get();
     // Forgets every observer (tests, engine restart); a post under way stops.
     static void reset();
 
