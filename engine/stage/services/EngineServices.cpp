@@ -4,8 +4,10 @@
 #include "stage/base/GameThreadQueue.h"
 #include "stage/base/HostChannel.h"
 #include "stage/core/Director.h"
-#include "stage/java/DesktopJava.h"
 #include "stage/java/JniBridge.h"
+#if !defined(__ANDROID__)
+#include "stage/java/DesktopJava.h"
+#endif
 #include "stage/java/PrizeResultChannel.h"
 #include "stage/media/AnimationCache.h"
 #include "stage/media/BitmapFont.h"
@@ -48,7 +50,10 @@ constexpr Service kResources[] = {
     // Listeners the host set; the Java objects themselves stay, as Java threads may still call in.
     {"host channel", [] { HostChannel::get().onSceneSwitched = nullptr; }},
     {"java bridge", &JniBridge::reset},
+#if !defined(__ANDROID__)
+    // The desktop's stand-in Java side; the phone's build leaves it out.
     {"desktop java", &DesktopJava::reset},
+#endif
     // The platform, which everything above reads: random draws, the clock, the
     // store, and last the files every cache loads from.
     {"random", &GameRandom::reset},
