@@ -8,6 +8,7 @@
 #include "DesktopJava.h"
 #include "GameEntry.h"
 #include "HostFolders.h"
+#include "HostServices.h"
 #include "stage/audio/AudioEngine.h"
 #include "stage/base/HostChannel.h"
 #include "stage/base/Log.h"
@@ -70,6 +71,10 @@ int GameHost::run() {
     startAudio();
     startGame();
     runFrames();
+    // The game ended itself: its scene has left, so every service goes now, in the
+    // service list's order. A run cut off at its time limit keeps them: a reset
+    // would make the running scene leave, and its leave handlers may still store.
+    if (stage::Director::get().isEnded()) HostServices::reset();
     timeline_.print("end frames " + std::to_string(frames_) + " scene " + std::to_string(currentScene_));
     return 0;
 }

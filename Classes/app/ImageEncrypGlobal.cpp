@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
 #include "stage/media/ImageLoader.h"
 
@@ -31,21 +32,13 @@ bool keyFromSetting(std::uint8_t& key) {
 
 }  // namespace
 
-ImageEncrypGlobal* ImageEncrypGlobal::instance = nullptr;
-
 ImageEncrypGlobal::ImageEncrypGlobal() {
     keyFromSetting(imageKey);
 }
 
-ImageEncrypGlobal* ImageEncrypGlobal::getInstance() {
-    if (instance == nullptr) instance = new ImageEncrypGlobal();
-    return instance;
-}
-
 void ImageEncrypGlobal::resetForTests() {
     stage::ImageLoader::setPreDecodeHook(nullptr);
-    delete instance;
-    instance = nullptr;
+    stage::LazySingleton<ImageEncrypGlobal>::destroy();
 }
 
 void ImageEncrypGlobal::setIsImageEncryp(bool on) {

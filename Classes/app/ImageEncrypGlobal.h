@@ -6,15 +6,20 @@
 #include <cstdint>
 #include <vector>
 
+#include "stage/base/LazySingleton.h"
+
 class ImageEncrypGlobal {
+    // The one instance is made by the form.
+    friend class stage::LazySingleton<ImageEncrypGlobal>;
+
 public:
     // The key every scrambled asset was made with, unless the start-up setting says otherwise.
     static constexpr std::uint8_t kDefaultImageKey = 0xA7;
 
     // Made on first use with the flag off; the key is then read once from the
     // environment variable RUNNER_IMAGE_KEY (0..255, decimal or 0x-hex) when set.
-    static ImageEncrypGlobal* getInstance();
-    // Tests only: drops the instance and the engine's image hook.
+    static ImageEncrypGlobal* getInstance() { return &stage::LazySingleton<ImageEncrypGlobal>::get(); }
+    // Drops the instance and the engine's image hook (GameServices, and tests).
     static void resetForTests();
 
     // Switching on also hooks the engine's image loading; the hook stays and follows the flag.
@@ -32,8 +37,6 @@ public:
 
 private:
     ImageEncrypGlobal();
-
-    static ImageEncrypGlobal* instance;
 
     bool scrambledImagesOn = false;
     std::uint8_t imageKey = kDefaultImageKey;

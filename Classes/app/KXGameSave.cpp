@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/Base64.h"
+#include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
 #include "stage/platform/GameClock.h"
 #include "stage/platform/KeyValueStore.h"
@@ -80,19 +81,8 @@ bool checkedId(int id, const char* operation) {
 
 }  // namespace
 
-KXGameSave* KXGameSave::_sharedContext = nullptr;
-
-KXGameSave* KXGameSave::sharedGameSave() {
-    if (_sharedContext == nullptr) {
-        _sharedContext = new KXGameSave();
-        _sharedContext->init();
-    }
-    return _sharedContext;
-}
-
 void KXGameSave::resetForTests() {
-    delete _sharedContext;
-    _sharedContext = nullptr;
+    stage::LazySingleton<KXGameSave>::destroy();
     reportedDamagedIds().clear();
 }
 

@@ -6,12 +6,14 @@
 #include <string>
 
 #include "app/SaveId.h"
+#include "stage/base/LazySingleton.h"
 
 class KXGameSave {
 public:
-    // Made and loaded on the first call; lives until the process ends.
-    static KXGameSave* sharedGameSave();
-    // Tests only: drops the instance, so the next sharedGameSave loads the store again.
+    // Made and loaded on the first call; lives until GameServices resets it.
+    static KXGameSave* sharedGameSave() { return &stage::LazySingleton<KXGameSave>::get(); }
+    // Drops the instance and the memory of reported damaged entries, so the next
+    // sharedGameSave loads the store again (GameServices, and tests that restart).
     static void resetForTests();
 
     // Loads every id, in ascending order, into the cache.
@@ -42,8 +44,6 @@ public:
     int getSignDay() const;
 
 private:
-    static KXGameSave* _sharedContext;
-
     int values[kSaveIdCount] = {};
 };
 

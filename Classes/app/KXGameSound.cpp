@@ -19,21 +19,6 @@ stage::AudioEngine& audio() {
 
 }  // namespace
 
-KXGameSound* KXGameSound::_sharedEngine = nullptr;
-
-KXGameSound* KXGameSound::sharedEngine() {
-    if (_sharedEngine == nullptr) {
-        _sharedEngine = new KXGameSound();
-        _sharedEngine->init();
-    }
-    return _sharedEngine;
-}
-
-void KXGameSound::resetForTests() {
-    delete _sharedEngine;
-    _sharedEngine = nullptr;
-}
-
 bool KXGameSound::init() {
     preload();
     return true;

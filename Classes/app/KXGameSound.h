@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/SoundId.h"
+#include "stage/base/LazySingleton.h"
 
 namespace stage {
 class Node;
@@ -23,11 +24,14 @@ struct SoundQueueEntry {
 };
 
 class KXGameSound {
+    // The one instance is made by the form.
+    friend class stage::LazySingleton<KXGameSound>;
+
 public:
-    // Made (and every file preloaded) on the first call; lives until the process ends.
-    static KXGameSound* sharedEngine();
-    // Tests only: drops the instance, so the next sharedEngine starts with fresh counters.
-    static void resetForTests();
+    // Made (and every file preloaded) on the first call; lives until GameServices resets it.
+    static KXGameSound* sharedEngine() { return &stage::LazySingleton<KXGameSound>::get(); }
+    // Drops the instance, so the next sharedEngine starts with fresh counters.
+    static void resetForTests() { stage::LazySingleton<KXGameSound>::destroy(); }
 
     virtual ~KXGameSound() = default;
 
@@ -65,8 +69,6 @@ public:
 private:
     KXGameSound() = default;
     static bool isValidId(int id, const char* what);
-
-    static KXGameSound* _sharedEngine;
 
     float elapsedMs[kSoundIdCount] = {};
     SoundQueueEntry queue[kSoundIdCount];

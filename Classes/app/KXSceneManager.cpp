@@ -1,7 +1,5 @@
 #include "app/KXSceneManager.h"
 
-#include <new>
-
 #include "app/KXGameSound.h"
 #include "app/ZQTips.h"
 #include "stage/base/HostChannel.h"
@@ -45,27 +43,12 @@ void showScene(stage::Scene* scene) {
 
 }  // namespace
 
-KXSceneManager* KXSceneManager::sharedInstance = nullptr;
-
 void KXSceneManager::setSceneBuilder(SceneBuilder builder) {
     sceneBuilder = builder;
 }
 
 void KXSceneManager::setRunRelease(RunRelease release) {
     runRelease = release;
-}
-
-KXSceneManager* KXSceneManager::sharedSceneManager() {
-    if (sharedInstance != nullptr) return sharedInstance;
-    sharedInstance = new (std::nothrow) KXSceneManager();
-    if (sharedInstance != nullptr) sharedInstance->init();
-    return sharedInstance;
-}
-
-void KXSceneManager::purgeSharedSceneManager() {
-    if (sharedInstance == nullptr) return;
-    sharedInstance->release();
-    sharedInstance = nullptr;
 }
 
 void KXSceneManager::runSceneWithId(int id, bool force) {

@@ -4,6 +4,7 @@
 // old scene and hands the new one to the director, without a transition. It
 // remembers the current and the previous scene id.
 
+#include "stage/base/LazySingleton.h"
 #include "stage/base/Ref.h"
 
 namespace stage {
@@ -24,6 +25,9 @@ enum SCENE_ID {
 constexpr int kNoSceneId = -99;
 
 class KXSceneManager : public stage::Ref {
+    // The one instance is made by the form.
+    friend class stage::LazySingleton<KXSceneManager>;
+
 public:
     // The switcher sits below the subsystems whose scenes it switches, so it is
     // handed what it needs of them before the first switch (the scene factory
@@ -36,9 +40,9 @@ public:
     static void setRunRelease(RunRelease release);
 
     // Made on first use with both ids at kNoSceneId.
-    static KXSceneManager* sharedSceneManager();
+    static KXSceneManager* sharedSceneManager() { return &stage::LazySingleton<KXSceneManager>::get(); }
     // The next sharedSceneManager makes a fresh manager.
-    static void purgeSharedSceneManager();
+    static void purgeSharedSceneManager() { stage::LazySingleton<KXSceneManager>::destroy(); }
 
     bool init() { return true; }
 
@@ -51,15 +55,14 @@ public:
     int getCurrentSceneId() const { return currentSceneId; }
     int getLasttSceneId() const { return lastSceneId; }
 
-    // Releases the tips dialog, this manager, the run's registry and the skeletal
-    // data, in that order, then ends the director. Nothing is saved here: every
-    // value was stored when it changed.
+    // Releases the tips dialog, this switcher, the run registry and the skeletal
+    // data (nothing the leaving scene's handlers use), then ends the director; the
+    // host resets every other service (GameServices) once the director has ended.
+    // Nothing is saved here: every value was stored when it changed.
     void exitApp();
 
 private:
     KXSceneManager() = default;
-
-    static KXSceneManager* sharedInstance;
 
     int lastSceneId = kNoSceneId;
     int currentSceneId = kNoSceneId;

@@ -8,23 +8,6 @@ constexpr const char* kTag = "text";
 constexpr const char* kTableFile = "cn_string.xml";
 }  // namespace
 
-KXStaticData* KXStaticData::m_pShare = nullptr;
-
-KXStaticData* KXStaticData::sharedStaticData() {
-    if (m_pShare != nullptr) return m_pShare;
-    m_pShare = new KXStaticData();
-    if (!m_pShare->init()) {
-        delete m_pShare;
-        m_pShare = nullptr;
-    }
-    return m_pShare;
-}
-
-void KXStaticData::purgeSharedStaticData() {
-    delete m_pShare;
-    m_pShare = nullptr;
-}
-
 KXStaticData::~KXStaticData() {
     if (texts) texts->release();
 }

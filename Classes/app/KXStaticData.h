@@ -6,19 +6,20 @@
 #include <set>
 #include <string>
 
+#include "stage/base/LazySingleton.h"
 #include "stage/platform/StringDictionary.h"
 
 class KXStaticData {
 public:
-    // Made on the first call; lives for the whole process in the game.
-    static KXStaticData* sharedStaticData();
-    // Releases the table; the next sharedStaticData reads the file again (tests use this).
-    static void purgeSharedStaticData();
+    // Made on the first call; lives until GameServices resets it.
+    static KXStaticData* sharedStaticData() { return &stage::LazySingleton<KXStaticData>::get(); }
+    // Releases the table; the next sharedStaticData reads the file again.
+    static void purgeSharedStaticData() { stage::LazySingleton<KXStaticData>::destroy(); }
 
     ~KXStaticData();
 
     // Reads the file. A missing or unreadable file leaves the table empty
-    // (logged), so every lookup then misses; it still reports success.
+    // (logged), so every lookup then misses; it never refuses.
     bool init();
 
     // The text of the key, owned by the table (the same pointer for every lookup
@@ -29,8 +30,6 @@ public:
     const char* getLabelText(const char* key);
 
 private:
-    static KXStaticData* m_pShare;
-
     stage::StringDictionary* texts = nullptr;  // retained
     std::set<std::string> reportedMissingKeys;
 };

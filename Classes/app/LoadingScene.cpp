@@ -40,19 +40,6 @@ int truncatedBaseAttack(PET_TYPE type) {
 
 }  // namespace
 
-stage::Scene* LoadingScene::scene() {
-    LoadingScene* layer = create();
-    if (layer == nullptr) return nullptr;
-    stage::Scene* scene = stage::Scene::create();
-    if (scene == nullptr) return nullptr;
-    scene->addChild(layer);
-    return scene;
-}
-
-LoadingScene* LoadingScene::create() {
-    return stage::createObject<LoadingScene>();
-}
-
 bool LoadingScene::init() {
     if (!Layer::init()) return false;
 

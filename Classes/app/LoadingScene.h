@@ -6,17 +6,17 @@
 // game as opened, applies the saved volumes and opens the lobby.
 
 #include "stage/core/Layer.h"
+#include "stage/core/Scene.h"
 
 namespace stage {
 class LabelTTF;
-class Scene;
 }  // namespace stage
 
 class LoadingScene : public stage::Layer {
 public:
     // A plain scene holding a new loading layer; null when the layer cannot be made.
-    static stage::Scene* scene();
-    static LoadingScene* create();
+    static stage::Scene* scene() { return stage::Scene::createWith(create()); }
+    static LoadingScene* create() { return stage::createObject<LoadingScene>(); }
 
     bool init() override;
     // A random one of the four tips, in yellow.

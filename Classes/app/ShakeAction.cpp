@@ -18,13 +18,7 @@ ShakeAction* ShakeAction::create(float duration, float strength) {
 }
 
 ShakeAction* ShakeAction::createWithStrength(float duration, float strengthX, float strengthY) {
-    auto* action = new ShakeAction();
-    if (!action->initWithDuration(duration, strengthX, strengthY)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return stage::createObject<ShakeAction>(&ShakeAction::initWithDuration, duration, strengthX, strengthY);
 }
 
 bool ShakeAction::initWithDuration(float duration, float sx, float sy) {

@@ -1,23 +1,16 @@
 #pragma once
-// One process-wide instance of T, made with new on the first getInstance and
-// never deleted while the game runs (the task bookkeeping, the Java bridge, the
-// animation packs).
+// One process-wide instance of T, made on the first getInstance (the task
+// bookkeeping, the Java bridge, the animation packs): the game's name for the
+// engine's LazySingleton, whose instance GameServices resets and tears down.
+
+#include "stage/base/LazySingleton.h"
 
 template <class T>
 class Singleton {
 public:
-    static T* getInstance() {
-        if (t == nullptr) t = new T();
-        return t;
-    }
+    static T* getInstance() { return &stage::LazySingleton<T>::get(); }
 
-    // Tests only: deletes the instance, so the next getInstance makes a fresh one.
-    // Pointers handed out before are dangling afterwards.
-    static void resetForTests() {
-        delete t;
-        t = nullptr;
-    }
-
-private:
-    static inline T* t = nullptr;
+    // Drops the instance, so the next getInstance makes a fresh one. Pointers
+    // handed out before are dangling afterwards.
+    static void resetForTests() { stage::LazySingleton<T>::destroy(); }
 };

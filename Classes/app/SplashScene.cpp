@@ -5,19 +5,6 @@
 #include "stage/actions/Actions.h"
 #include "stage/core/Scene.h"
 
-stage::Scene* SplashScene::scene() {
-    SplashScene* layer = create();
-    if (layer == nullptr) return nullptr;
-    stage::Scene* scene = stage::Scene::create();
-    if (scene == nullptr) return nullptr;
-    scene->addChild(layer);
-    return scene;
-}
-
-SplashScene* SplashScene::create() {
-    return stage::createObject<SplashScene>();
-}
-
 bool SplashScene::init() {
     if (!Layer::init()) return false;
 

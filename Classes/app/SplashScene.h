@@ -3,16 +3,13 @@
 // while it has not been seen, otherwise the loading scene.
 
 #include "stage/core/Layer.h"
-
-namespace stage {
-class Scene;
-}
+#include "stage/core/Scene.h"
 
 class SplashScene : public stage::Layer {
 public:
     // A plain scene holding a new splash layer; null when the layer cannot be made.
-    static stage::Scene* scene();
-    static SplashScene* create();
+    static stage::Scene* scene() { return stage::Scene::createWith(create()); }
+    static SplashScene* create() { return stage::createObject<SplashScene>(); }
 
     bool init() override;
 };

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr const char* kTag = "popup";
-constexpr std::uint8_t kCoverOpacity = 160;
 constexpr stage::Vec2 kHiddenPosition(0, 600);
 constexpr stage::Vec2 kShownPosition(0, 0);
 constexpr float kSlideInSeconds = 0.3f;
@@ -34,10 +33,8 @@ ZQCoverLayer* ZQCoverLayer::create() {
 }
 
 bool ZQCoverLayer::init() {
-    if (!stage::LayerColor::init()) return false;
+    if (!ZQModalLayer::init()) return false;
     myMenu = nullptr;
-    setColor(stage::Color3B::black());
-    setOpacity(kCoverOpacity);
     return true;
 }
 
@@ -81,21 +78,3 @@ void ZQCoverLayer::addBackMenu(const char* picture, const stage::Vec2& position)
 void ZQCoverLayer::backItemClick(stage::Ref* /*sender*/) {
     closeSelf();
 }
-
-void ZQCoverLayer::onEnterTransitionDidFinish() {
-    stage::LayerColor::onEnterTransitionDidFinish();
-    setTouchEnabled(true);
-}
-
-void ZQCoverLayer::onExit() {
-    stage::LayerColor::onExit();
-    setTouchEnabled(false);
-}
-
-bool ZQCoverLayer::onTouchBegan(stage::Touch* /*touch*/, stage::Event* /*event*/) {
-    return true;
-}
-
-void ZQCoverLayer::onTouchMoved(stage::Touch* /*touch*/, stage::Event* /*event*/) {}
-void ZQCoverLayer::onTouchEnded(stage::Touch* /*touch*/, stage::Event* /*event*/) {}
-void ZQCoverLayer::onTouchCancelled(stage::Touch* /*touch*/, stage::Event* /*event*/) {}

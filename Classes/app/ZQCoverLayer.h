@@ -1,20 +1,21 @@
 #pragma once
-// The base of every popup screen: a window-sized black layer at opacity 160 that
-// claims every touch reaching it, so nothing underneath reacts while it is shown
+// The base of every popup screen: a modal cover (ZQModalLayer) that slides in
+// from above and out again, and claims every touch from the end of its entrance
 // (also while it slides in and out). Subclasses call init first and then build
 // their content; owners open them with bornOnLayer, normally at z 500.
 
-#include "stage/core/Layer.h"
+#include "app/ZQModalLayer.h"
 
 namespace stage {
 class Menu;
 }
 class ZQMenuItemSprite;
 
-class ZQCoverLayer : public stage::LayerColor {
+class ZQCoverLayer : public ZQModalLayer {
 public:
     // An empty page that its caller fills; null when init fails.
     static ZQCoverLayer* create();
+    ZQCoverLayer() : ZQModalLayer(ClaimTouches::OnTransitionFinished) {}
     bool init() override;
 
     // Adds the popup to the parent at (0, 600) and slides it down to (0, 0) in 0.3 s.
@@ -33,16 +34,6 @@ public:
     virtual void setMyMenu(stage::Menu* menu) { myMenu = menu; }
     virtual ZQMenuItemSprite* getBackItem() const { return backItem; }
     virtual void setBackItem(ZQMenuItemSprite* item) { backItem = item; }
-
-    // Subclasses that override these call them first.
-    void onEnterTransitionDidFinish() override;
-    void onExit() override;
-
-    // Claims every touch: a claimed touch reaches nothing beneath.
-    bool onTouchBegan(stage::Touch* touch, stage::Event* event) override;
-    void onTouchMoved(stage::Touch* touch, stage::Event* event) override;
-    void onTouchEnded(stage::Touch* touch, stage::Event* event) override;
-    void onTouchCancelled(stage::Touch* touch, stage::Event* event) override;
 
 private:
     stage::Menu* myMenu = nullptr;

@@ -15,10 +15,8 @@ constexpr double kTurnAngle = 6.28;
 
 ZQEncircleAction* ZQEncircleAction::create(float duration, const _ellipseConfig& ellipse, int behindZOrder,
                                            int frontZOrder) {
-    auto* action = new ZQEncircleAction();
-    action->initWithDuration(duration, ellipse, behindZOrder, frontZOrder);
-    action->autorelease();
-    return action;
+    return stage::createObject<ZQEncircleAction>(&ZQEncircleAction::initWithDuration, duration, ellipse,
+                                                 behindZOrder, frontZOrder);
 }
 
 bool ZQEncircleAction::initWithDuration(float duration, const _ellipseConfig& config, int behindZ,

@@ -103,19 +103,6 @@ Vec2 targetOf(int id, Node* background) {
 
 }  // namespace
 
-stage::Scene* ZQGameStoryScene::scene() {
-    ZQGameStoryScene* layer = create();
-    if (layer == nullptr) return nullptr;
-    stage::Scene* scene = stage::Scene::create();
-    if (scene == nullptr) return nullptr;
-    scene->addChild(layer);
-    return scene;
-}
-
-ZQGameStoryScene* ZQGameStoryScene::create() {
-    return stage::createObject<ZQGameStoryScene>();
-}
-
 bool ZQGameStoryScene::init() {
     return Layer::init();
 }

@@ -5,10 +5,10 @@
 // and marks itself seen; opened from the lobby it goes back to the lobby.
 
 #include "stage/core/Layer.h"
+#include "stage/core/Scene.h"
 
 namespace stage {
 class Node;
-class Scene;
 }  // namespace stage
 
 class ZQGameStoryScene : public stage::Layer {
@@ -26,8 +26,8 @@ public:
     static constexpr int kBoardsDone = 7;
 
     // A new scene holding a new story layer; null when the layer cannot be made.
-    static stage::Scene* scene();
-    static ZQGameStoryScene* create();
+    static stage::Scene* scene() { return stage::Scene::createWith(create()); }
+    static ZQGameStoryScene* create() { return stage::createObject<ZQGameStoryScene>(); }
 
     // Only the layer: everything else is built once the scene has been entered.
     bool init() override;

@@ -43,13 +43,8 @@ constexpr int kBlendCount = static_cast<int>(std::size(kBlendTable));
 
 ZQMenuItemSprite* ZQMenuItemSprite::create(stage::Node* normal, stage::Node* selected, stage::Node* disabled,
                                            stage::MenuCallback callback) {
-    auto* item = new ZQMenuItemSprite();
-    if (!item->initWithNormalSprite(normal, selected, disabled, std::move(callback))) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return stage::createObject<ZQMenuItemSprite>(&ZQMenuItemSprite::initWithNormalSprite, normal, selected,
+                                                 disabled, std::move(callback));
 }
 
 bool ZQMenuItemSprite::initWithNormalSprite(stage::Node* normal, stage::Node* selected, stage::Node* disabled,

@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr stage::Color4B kCoverColour{0, 0, 0, 160};
 constexpr int kMenuZOrder = 100;
 
 }  // namespace
@@ -15,21 +14,7 @@ ZQMessageBox* ZQMessageBox::create() {
 
 bool ZQMessageBox::init() {
     menu = nullptr;
-    return initWithColor(kCoverColour);
-}
-
-void ZQMessageBox::onEnter() {
-    stage::LayerColor::onEnter();
-    addTouchListener();
-}
-
-void ZQMessageBox::onEnterTransitionDidFinish() {
-    stage::LayerColor::onEnterTransitionDidFinish();
-}
-
-void ZQMessageBox::onExit() {
-    stage::LayerColor::onExit();
-    removeTouchListener();
+    return ZQModalLayer::init();
 }
 
 void ZQMessageBox::addTouchListener() {
@@ -39,14 +24,6 @@ void ZQMessageBox::addTouchListener() {
 void ZQMessageBox::removeTouchListener() {
     setTouchEnabled(false);
 }
-
-bool ZQMessageBox::onTouchBegan(stage::Touch* /*touch*/, stage::Event* /*event*/) {
-    return true;
-}
-
-void ZQMessageBox::onTouchMoved(stage::Touch* /*touch*/, stage::Event* /*event*/) {}
-void ZQMessageBox::onTouchEnded(stage::Touch* /*touch*/, stage::Event* /*event*/) {}
-void ZQMessageBox::onTouchCancelled(stage::Touch* /*touch*/, stage::Event* /*event*/) {}
 
 void ZQMessageBox::setSeletor(stage::MenuItem* first, stage::MenuItem* second) {
     stage::Menu* items = stage::Menu::create(first, second);

@@ -6,12 +6,10 @@ ZQTabelView* ZQTabelView::create(stage::TableViewDataSource* dataSource, const s
 
 ZQTabelView* ZQTabelView::create(stage::TableViewDataSource* dataSource, const stage::Size& viewSize,
                                  stage::Node* container) {
-    auto* table = new ZQTabelView();
-    // Its result is not examined: a bad view size is taken as 0 and logged by the
-    // engine, and the screens need a list either way.
-    table->initWithViewSize(viewSize, container);
+    // Never null: a bad view size is taken as 0 and logged by the engine, so the
+    // initialiser cannot refuse, and the screens need a list either way.
+    auto* table = stage::createObject<ZQTabelView>(&ZQTabelView::initWithViewSize, viewSize, container);
     table->noDrag = false;
-    table->autorelease();
     table->setDataSource(dataSource);
     table->updateCellPositions();
     table->updateContentSize();

@@ -6,6 +6,8 @@
 
 class ZQTabelView : public stage::TableView {
 public:
+    // Public so that `createObject` can build it; screens call `create`.
+    ZQTabelView() = default;
     // The cells are laid out from the data source at once. Never null.
     static ZQTabelView* create(stage::TableViewDataSource* dataSource, const stage::Size& viewSize);
     static ZQTabelView* create(stage::TableViewDataSource* dataSource, const stage::Size& viewSize,
@@ -18,7 +20,5 @@ public:
     virtual void setNoDrag(bool on) { noDrag = on; }
 
 private:
-    ZQTabelView() = default;
-
     bool noDrag = false;
 };

@@ -35,23 +35,6 @@ stage::Sprite* okPicture() {
 
 }  // namespace
 
-ZQTips* ZQTips::_sharedTips = nullptr;
-
-ZQTips* ZQTips::sharedZQTips() {
-    if (_sharedTips == nullptr) _sharedTips = new ZQTips();
-    return _sharedTips;
-}
-
-void ZQTips::purgeSharedZQTips() {
-    if (_sharedTips == nullptr) return;
-    _sharedTips->release();
-    _sharedTips = nullptr;
-}
-
-ZQTips::~ZQTips() {
-    if (_sharedTips == this) _sharedTips = nullptr;
-}
-
 void ZQTips::showTips(const char* message, stage::MenuCallback onOk, stage::Node* parent) {
     if (parent == nullptr) {
         STAGE_LOG_WARN(kTag, "no parent to show the tips dialog on");

@@ -4,6 +4,7 @@
 // they are built and every run class reaches the others through it; outside a
 // run only the lobby uses it (the game type, its own guide overlay).
 
+#include "stage/base/LazySingleton.h"
 #include "stage/base/Ref.h"
 
 class KXGameScene;
@@ -21,11 +22,15 @@ enum GAME_TYPE {
 };
 
 class KXGameMediator : public stage::Ref {
+    // The one instance is made by the form.
+    friend class stage::LazySingleton<KXGameMediator>;
+
 public:
     // Made on first use; lives until purgeSharedMediator.
-    static KXGameMediator* sharedMediator();
-    // Destroys the registry; the next sharedMediator starts with every entry null.
-    static void purgeSharedMediator();
+    static KXGameMediator* sharedMediator() { return &stage::LazySingleton<KXGameMediator>::get(); }
+    // Destroys the registry (the form holds its only reference); the next
+    // sharedMediator starts with every entry null.
+    static void purgeSharedMediator() { stage::LazySingleton<KXGameMediator>::destroy(); }
 
     // Every pointer null, the game type GAME_NORMAL.
     bool init();
@@ -53,8 +58,6 @@ public:
 
 private:
     KXGameMediator() = default;
-
-    static KXGameMediator* sharedInstance;
 
     KXGameScene* gameScene = nullptr;
     KXControlLayer* controlLayer = nullptr;

@@ -11,7 +11,7 @@
 #include "stage/media/SpriteFrameCache.h"
 #include "stage/media/TextureCache.h"
 #include "stage/platform/FileUtils.h"
-#include "support/HeadlessEngine.h"
+#include "support/GameFixtures.h"
 
 namespace {
 
@@ -34,24 +34,12 @@ std::string sheetList(const std::vector<std::string>& frames) {
     return text;
 }
 
-class AnimatePacker3Test : public stage::testing::HeadlessEngine {
+class AnimatePacker3Test : public apptest::HeadlessGame {
 protected:
     void SetUp() override {
-        HeadlessEngine::SetUp();
-        resetCaches();
+        HeadlessGame::SetUp();
         FileUtils::get().addVirtualFile("packs/sheet.plist",
                                         sheetList({"a1.png", "a2.png", "a3.png", "a4.png"}));
-    }
-    void TearDown() override {
-        resetCaches();
-        HeadlessEngine::TearDown();
-    }
-    static void resetCaches() {
-        Singleton<AnimatePacker3>::resetForTests();
-        AnimationCache::reset();
-        SpriteFrameCache::reset();
-        stage::TextureCache::reset();
-        FileUtils::reset();
     }
 
     static AnimatePacker3* packer() { return Singleton<AnimatePacker3>::getInstance(); }
@@ -208,7 +196,7 @@ TEST_F(AnimatePacker3Test, MalformedPacksAreSkippedWithALogLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        resetCaches();
+        resetServices();
         clearLog();
         FileUtils::get().addVirtualFile("packs/sheet.plist", sheetList({"a1.png", "a2.png"}));
         load("packs/bad.xml", c.pack);
@@ -227,7 +215,7 @@ TEST_F(AnimatePacker3Test, TheDelayTextIsReadAsItsLeadingNumber) {
     const Case cases[] = {{"0.05", 0.05f}, {" 0.1", 0.1f}, {"0.2s", 0.2f}, {"fast", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.delay);
-        resetCaches();
+        resetServices();
         clearLog();
         FileUtils::get().addVirtualFile("packs/sheet.plist", sheetList({"a1.png", "a2.png"}));
         load("packs/delay.xml",

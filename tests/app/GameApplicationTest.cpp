@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "AppScenesFixture.h"
+#include "app/ImageEncrypGlobal.h"
+#include "stage/audio/AudioEngine.h"
+#include "stage/platform/GameRandom.h"
+#include "support/AppScenesFixture.h"
 
 namespace {
 

@@ -7,8 +7,6 @@
 #include <stdlib.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -16,7 +14,8 @@
 #include "stage/media/ImageLoader.h"
 #include "stage/media/PngWriter.h"
 #include "stage/platform/FileUtils.h"
-#include "support/HeadlessEngine.h"
+#include "support/GameFixtures.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -53,19 +52,15 @@ Bytes nineByteScrambledFile() {
     return bytes;
 }
 
-class ImageEncrypGlobalTest : public stage::testing::HeadlessEngine {
+class ImageEncrypGlobalTest : public apptest::HeadlessGame {
 protected:
     void SetUp() override {
-        HeadlessEngine::SetUp();
         unsetenv("RUNNER_IMAGE_KEY");
-        ImageEncrypGlobal::resetForTests();
-        stage::FileUtils::reset();
+        HeadlessGame::SetUp();
     }
     void TearDown() override {
+        HeadlessGame::TearDown();
         unsetenv("RUNNER_IMAGE_KEY");
-        ImageEncrypGlobal::resetForTests();
-        stage::FileUtils::reset();
-        HeadlessEngine::TearDown();
     }
 
     static ImageEncrypGlobal* images() { return ImageEncrypGlobal::getInstance(); }
@@ -76,13 +71,10 @@ protected:
     // A real 2 × 2 PNG file, as the asset tools write it.
     static Bytes plainPng() {
         const std::uint8_t rgba[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 8, 7, 128};
-        const auto path =
-            std::filesystem::temp_directory_path() / ("appdata-" + std::to_string(getpid()) + ".png");
-        EXPECT_TRUE(stage::writePng(path.string(), rgba, 2, 2));
-        std::ifstream in(path, std::ios::binary);
-        Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        std::filesystem::remove(path);
-        return bytes;
+        const stage::testing::TempFolder folder("appdata");
+        EXPECT_TRUE(stage::writePng(folder.file("plain.png"), rgba, 2, 2));
+        const std::string bytes = folder.read("plain.png");
+        return Bytes(bytes.begin(), bytes.end());
     }
     static void addFile(const std::string& name, const Bytes& bytes) {
         stage::FileUtils::get().addVirtualFile(name, std::string(bytes.begin(), bytes.end()));

@@ -5,7 +5,6 @@
 #include "app/KXGameSave.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <climits>
 #include <ctime>
@@ -17,7 +16,9 @@
 #include "app/Base64.h"
 #include "stage/platform/GameClock.h"
 #include "stage/platform/KeyValueStore.h"
-#include "support/HeadlessEngine.h"
+#include "support/GameFixtures.h"
+#include "support/LocalTime.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -34,28 +35,15 @@ std::string base64(const std::string& text) {
 
 // Noon local time of a day of the year, so no time zone moves it to another day.
 std::time_t noonOfDay(int year, int dayOfYear) {
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = 0;
-    local.tm_mday = 1 + dayOfYear;
-    local.tm_hour = 12;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
+    return stage::testing::localTime(year, 1, 1 + dayOfYear, 12);
 }
 
-class KXGameSaveTest : public stage::testing::HeadlessEngine {
+// The reset leaves the store in memory.
+class KXGameSaveTest : public apptest::HeadlessGame {
 protected:
     void SetUp() override {
-        HeadlessEngine::SetUp();
-        KeyValueStore::get().useMemory();
-        KXGameSave::resetForTests();
+        HeadlessGame::SetUp();
         GameClock::get().setFixed(noonOfDay(2023, 100));
-    }
-    void TearDown() override {
-        KXGameSave::resetForTests();
-        KeyValueStore::reset();
-        GameClock::reset();
-        HeadlessEngine::TearDown();
     }
 
     static KXGameSave* save() { return KXGameSave::sharedGameSave(); }
@@ -238,21 +226,9 @@ TEST_F(KXGameSaveTest, OnTheFirstOfJanuaryTodayEqualsTheDefaultTaskDay) {
 }
 
 // Against a store file: every stored write is on the disk when it returns.
+// The fixture's reset closes the file before the folder goes.
 class KXGameSaveFileTest : public KXGameSaveTest {
 protected:
-    void SetUp() override {
-        KXGameSaveTest::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "appdata-save-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override {
-        KeyValueStore::reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-        KXGameSaveTest::TearDown();
-    }
-
     std::string fileText(const std::string& path) const {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -267,11 +243,11 @@ protected:
         return count;
     }
 
-    std::filesystem::path folder_;
+    stage::testing::TempFolder folder{"appdata-save"};
 };
 
 TEST_F(KXGameSaveFileTest, EachStoredWriteIsFlushedAtOnce) {
-    const std::string path = (folder_ / "store.txt").string();
+    const std::string path = (folder.path() / "store.txt").string();
     store().openFile(path);
     save()->updateValue(SAVE_GOLD, 1000, true);
     EXPECT_NE(fileText(path).find("kxvirizar7=MTAwMA==\n"), std::string::npos) << fileText(path);
@@ -287,7 +263,7 @@ TEST_F(KXGameSaveFileTest, EachStoredWriteIsFlushedAtOnce) {
 }
 
 TEST_F(KXGameSaveFileTest, AWellFormedButDamagedValueSetsTheStoreFileAsideOnce) {
-    const std::string path = (folder_ / "store.txt").string();
+    const std::string path = (folder.path() / "store.txt").string();
     const std::string original = "kxvirizar0=!!\nkxvirizar7=NTAwMA==\nkxvirizar8=MTAw!\n";
     std::ofstream(path, std::ios::binary) << original;
     store().openFile(path);
@@ -308,8 +284,8 @@ TEST_F(KXGameSaveFileTest, AWellFormedButDamagedValueSetsTheStoreFileAsideOnce) 
 
 TEST_F(KXGameSaveFileTest, OneFlushPerStoredWriteAndNoneForACacheWrite) {
     // A store file under a regular file can never be written.
-    std::ofstream(folder_ / "blocker") << "x";
-    store().openFile((folder_ / "blocker" / "store.txt").string());
+    std::ofstream(folder.path() / "blocker") << "x";
+    store().openFile((folder.path() / "blocker" / "store.txt").string());
     save();
     clearLog();
 

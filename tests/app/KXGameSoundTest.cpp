@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "AppWidgetFixture.h"
 #include "app/KXSoundPlayer.h"
 #include "stage/audio/AudioEngine.h"
+#include "support/AppWidgetFixture.h"
 
 namespace {
 

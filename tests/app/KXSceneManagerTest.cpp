@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include "AppScenesFixture.h"
 #include "app/KXSceneFactory.h"
 #include "app/KXSoundPlayer.h"
 #include "app/SplashScene.h"
 #include "lobby/ZQStart.h"
+#include "stage/audio/AudioEngine.h"
 #include "stage/core/Scene.h"
+#include "stage/skeletal/ArmatureDataManager.h"
+#include "support/AppScenesFixture.h"
+#include "world/KXGameMediator.h"
 
 namespace {
 

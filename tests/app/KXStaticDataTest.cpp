@@ -8,7 +8,7 @@
 #include <string>
 
 #include "stage/platform/FileUtils.h"
-#include "support/HeadlessEngine.h"
+#include "support/GameFixtures.h"
 
 namespace {
 
@@ -22,19 +22,8 @@ const char* const kTable = R"(<?xml version="1.0" encoding="UTF-8"?>
 </dict></plist>
 )";
 
-class KXStaticDataTest : public stage::testing::HeadlessEngine {
+class KXStaticDataTest : public apptest::HeadlessGame {
 protected:
-    void SetUp() override {
-        HeadlessEngine::SetUp();
-        FileUtils::reset();
-        KXStaticData::purgeSharedStaticData();
-    }
-    void TearDown() override {
-        KXStaticData::purgeSharedStaticData();
-        FileUtils::reset();
-        HeadlessEngine::TearDown();
-    }
-
     static KXStaticData* table() { return KXStaticData::sharedStaticData(); }
 };
 

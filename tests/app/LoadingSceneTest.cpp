@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,10 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "AppScenesFixture.h"
+#include "stage/audio/AudioEngine.h"
+#include "stage/media/AnimationCache.h"
 #include "stage/media/LabelTTF.h"
+#include "stage/platform/GameRandom.h"
 #include "stage/skeletal/Armature.h"
 #include "stage/skeletal/ArmatureAnimation.h"
+#include "stage/skeletal/ArmatureDataManager.h"
+#include "support/AppScenesFixture.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -336,7 +340,8 @@ TEST_F(LoadingSceneTest, ADamagedFirstRunFlagKeepsTheProgress) {
 // next start writes the whole list again.
 TEST_F(LoadingSceneTest, FirstStartCutShortWritesTheWholeListNextTime) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::path(::testing::TempDir()) / ("loading-" + std::to_string(::getpid()));
+    const stage::testing::TempFolder temp("loading");
+    const fs::path folder = temp.path() / "data";
     const std::string file = (folder / "progress.kv").string();
 
     // Room for the first few, about half and nearly all of the entries.
@@ -378,7 +383,6 @@ TEST_F(LoadingSceneTest, FirstStartCutShortWritesTheWholeListNextTime) {
         for (const FirstRunValue& entry : kFirstRunValues)
             EXPECT_EQ(stored(entry.id), entry.value) << entry.id;
     }
-    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -3,26 +3,21 @@
 #include <cmath>
 
 #include "stage/platform/GameRandom.h"
-#include "support/HeadlessEngine.h"
+#include "support/GameFixtures.h"
 
 namespace {
 
 using stage::GameRandom;
 
-class ShakeActionTest : public stage::testing::HeadlessEngine {
+class ShakeActionTest : public apptest::HeadlessGame {
 protected:
     void SetUp() override {
-        HeadlessEngine::SetUp();
-        GameRandom::reset();
+        HeadlessGame::SetUp();
         scene = stage::Scene::create();
         node = stage::Node::create();
         node->setPosition(100, 200);
         scene->addChild(node);
         runScene(scene);
-    }
-    void TearDown() override {
-        GameRandom::reset();
-        HeadlessEngine::TearDown();
     }
 
     stage::Scene* scene = nullptr;

@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "AppScenesFixture.h"
+#include "stage/audio/AudioEngine.h"
+#include "support/AppScenesFixture.h"
 
 namespace {
 
@@ -26,8 +27,7 @@ TEST_F(SplashSceneTest, ChoosesTheStoryOnlyWhileItHasNotBeenSeen) {
         {true, 7, SCENE_LOADING},
     };
     for (const Case& c : cases) {
-        resetGame();
-        stage::KeyValueStore::get().useMemory();
+        freshStart();
         if (c.storySeenStored) store(SAVE_STORY_SEEN, c.storySeen);
 
         scenes()->runSceneWithId(SCENE_SPLASH, false);

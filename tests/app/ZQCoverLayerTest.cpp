@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "AppWidgetFixture.h"
 #include "app/ImageEncrypGlobal.h"
 #include "app/ZQMenuItemSprite.h"
 #include "stage/ui/Menu.h"
+#include "support/AppWidgetFixture.h"
 
 namespace {
 
@@ -39,15 +39,9 @@ protected:
         ImageEncrypGlobal::getInstance()->setIsImageEncryp(true);
         scene = stage::Scene::create();
         screen = stage::Layer::create();
-        probe = TouchProbe::create();
-        probe->setTouchEnabled(true);
-        screen->addChild(probe);
+        probe = addTouchProbe(screen);
         scene->addChild(screen);
         runScene(scene);
-    }
-    void TearDown() override {
-        ImageEncrypGlobal::resetForTests();
-        AppWidgetFixture::TearDown();
     }
 
     // Opens the popup and lets its 0.3 s slide finish.
@@ -68,9 +62,7 @@ protected:
 TEST_F(ZQCoverLayerTest, APlainPopupIsAnEmptyWindowSizedBlackPage) {
     ZQCoverLayer* popup = ZQCoverLayer::create();
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->getColor(), stage::Color3B::black());
-    EXPECT_EQ(popup->getOpacity(), 160);
-    EXPECT_EQ(popup->getContentSize(), stage::Size(800, 480));
+    expectModalCover(popup);
     EXPECT_EQ(popup->getMyMenu(), nullptr);
 
     popup->addBackMenu("share_button/nn.png", stage::Vec2(700, 400));

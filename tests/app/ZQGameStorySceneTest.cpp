@@ -10,14 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "AppScenesFixture.h"
 #include "app/DesignCoordinates.h"
 #include "app/StoryBoardTable.h"
+#include "stage/audio/AudioEngine.h"
 #include "stage/media/ClippingNode.h"
 #include "stage/media/ParticleSystem.h"
 #include "stage/media/Sprite.h"
+#include "stage/media/SpriteFrameCache.h"
+#include "stage/media/TextureCache.h"
 #include "stage/skeletal/Armature.h"
 #include "stage/skeletal/ArmatureAnimation.h"
+#include "stage/skeletal/ArmatureDataManager.h"
+#include "support/AppScenesFixture.h"
 
 namespace {
 
@@ -520,15 +524,13 @@ TEST_F(ZQGameStorySceneTest, MenuMusicIsSilentAtTheFirstStartAndPlaysOnceFromThe
     advanceTo(1.0f);
     EXPECT_EQ(menuPlays(), 0);
 
-    resetGame();
-    stage::KeyValueStore::get().useMemory();
+    freshStart();
     enterFromLobby();
     advanceTo(0.2f);
     // The lobby came 0 s after the sound service: still too early.
     EXPECT_EQ(menuPlays(), 0);
 
-    resetGame();
-    stage::KeyValueStore::get().useMemory();
+    freshStart();
     scenes()->runSceneWithId(SCENE_START, false);
     stepFrames(30);
     scenes()->runSceneWithId(SCENE_STORY, false);

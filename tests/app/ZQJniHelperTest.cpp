@@ -8,26 +8,21 @@
 
 #include "app/Singleton.h"
 #include "stage/java/JniBridge.h"
-#include "support/HeadlessEngine.h"
+#include "support/GameFixtures.h"
 
 namespace {
 
 using stage::JavaCall;
 using stage::JniBridge;
 
-class ZQJniHelperTest : public stage::testing::HeadlessEngine {
+class ZQJniHelperTest : public apptest::HeadlessGame {
 protected:
     void SetUp() override {
-        HeadlessEngine::SetUp();
-        JniBridge::reset();
+        HeadlessGame::SetUp();
         JniBridge::get().setFakeJava([this](const JavaCall& call) {
             calls_.push_back(call);
             return javaHasTheMethod_;
         });
-    }
-    void TearDown() override {
-        JniBridge::reset();
-        HeadlessEngine::TearDown();
     }
 
     static ZQJniHelper* helper() { return Singleton<ZQJniHelper>::getInstance(); }

@@ -2,9 +2,11 @@
 
 #include <vector>
 
-#include "AppWidgetFixture.h"
+#include "stage/audio/AudioEngine.h"
 #include "stage/media/Sprite.h"
+#include "stage/platform/GameRandom.h"
 #include "stage/ui/Menu.h"
+#include "support/AppWidgetFixture.h"
 
 namespace {
 

@@ -2,26 +2,15 @@
 
 #include <vector>
 
-#include "AppWidgetFixture.h"
 #include "app/ZQMenuItemSprite.h"
 #include "stage/media/Sprite.h"
 #include "stage/ui/Menu.h"
+#include "support/AppWidgetFixture.h"
 
 namespace {
 
-using apptest::TouchProbe;
-
-class ZQMessageBoxTest : public apptest::AppWidgetFixture {
+class ZQMessageBoxTest : public apptest::ProbedSceneFixture {
 protected:
-    void SetUp() override {
-        AppWidgetFixture::SetUp();
-        scene = stage::Scene::create();
-        probe = TouchProbe::create();
-        probe->setTouchEnabled(true);
-        scene->addChild(probe);
-        runScene(scene);
-    }
-
     ZQMenuItemSprite* button(float x, float y, int id) {
         auto* item = ZQMenuItemSprite::create(stage::Sprite::create("jifei/start_jh_qd.png"),
                                               stage::Sprite::create("jifei/start_jh_qd.png"), nullptr,
@@ -30,17 +19,13 @@ protected:
         return item;
     }
 
-    stage::Scene* scene = nullptr;
-    TouchProbe* probe = nullptr;
     std::vector<int> pressed;
 };
 
 TEST_F(ZQMessageBoxTest, ABoxWithoutAMenuBlocksEveryTouchUntilItIsRemoved) {
     ZQMessageBox* box = ZQMessageBox::create();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->getColor(), stage::Color3B::black());
-    EXPECT_EQ(box->getOpacity(), 160);
-    EXPECT_EQ(box->getContentSize(), stage::Size(800, 480));
+    expectModalCover(box);
     box->setMyMenu(nullptr);
     scene->addChild(box, 10);
 

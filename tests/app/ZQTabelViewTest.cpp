@@ -41,6 +41,14 @@ protected:
         touchMoved(1, 200, toY);
         touchEnded(1, 200, toY);
     }
+
+    // The content went the finger's way, up by as much as the finger, and not sideways.
+    static void expectMovedUpWithTheFinger(const stage::Vec2& before, const stage::Vec2& after,
+                                           float fingerUp) {
+        EXPECT_GT(after.y, before.y) << "scrolled against the finger";
+        EXPECT_FLOAT_EQ(after.y - before.y, fingerUp);
+        EXPECT_EQ(after.x, before.x);
+    }
 };
 
 TEST_F(ZQTabelViewTest, ANewListLaysOutItsCellsAndScrollsUnderTheFinger) {
@@ -51,6 +59,7 @@ TEST_F(ZQTabelViewTest, ANewListLaysOutItsCellsAndScrollsUnderTheFinger) {
     const stage::Vec2 before = list->getContentOffset();
     drag(150, 210);
     EXPECT_NE(list->getContentOffset(), before);
+    expectMovedUpWithTheFinger(before, list->getContentOffset(), 60);
 }
 
 TEST_F(ZQTabelViewTest, WithTheDragLockOnAMovingFingerLeavesTheOffsetAlone) {
@@ -65,6 +74,7 @@ TEST_F(ZQTabelViewTest, WithTheDragLockOnAMovingFingerLeavesTheOffsetAlone) {
     list->setNoDrag(false);
     drag(150, 210);
     EXPECT_NE(list->getContentOffset(), before);
+    expectMovedUpWithTheFinger(before, list->getContentOffset(), 60);
 }
 
 TEST_F(ZQTabelViewTest, CreateLaysTheCellsOutAndNeverFails) {

@@ -17,7 +17,7 @@
 #include "stage/platform/FileUtils.h"
 #include "stage/platform/GameRandom.h"
 #include "stage/platform/KeyValueStore.h"
-#include "support/HeadlessEngine.h"
+#include "support/GameFixtures.h"
 
 namespace {
 
@@ -30,32 +30,15 @@ const char* const kTable = R"(<plist version="1.0"><dict>
   <key>task_2</key><string>two tasks done</string>
 </dict></plist>)";
 
-class ZQTaskSystemTest : public stage::testing::HeadlessEngine {
+class ZQTaskSystemTest : public apptest::HeadlessGame {
 protected:
     void SetUp() override {
-        HeadlessEngine::SetUp();
-        KeyValueStore::get().useMemory();
-        KXGameSave::resetForTests();
-        Singleton<ZQTaskSystem>::resetForTests();
-        KXStaticData::purgeSharedStaticData();
-        stage::FileUtils::reset();
+        HeadlessGame::SetUp();
         stage::FileUtils::get().addVirtualFile("cn_string.xml", kTable);
-        GameRandom::reset();
-        stage::JniBridge::reset();
         stage::JniBridge::get().setFakeJava([this](const stage::JavaCall& call) {
             tips_.push_back(call.text);
             return true;
         });
-    }
-    void TearDown() override {
-        stage::JniBridge::reset();
-        GameRandom::reset();
-        KXStaticData::purgeSharedStaticData();
-        stage::FileUtils::reset();
-        Singleton<ZQTaskSystem>::resetForTests();
-        KXGameSave::resetForTests();
-        KeyValueStore::reset();
-        HeadlessEngine::TearDown();
     }
 
     static ZQTaskSystem* tasks() { return Singleton<ZQTaskSystem>::getInstance(); }

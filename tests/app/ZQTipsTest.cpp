@@ -1,40 +1,24 @@
 #include "app/ZQTips.h"
 
-#include "AppWidgetFixture.h"
 #include "app/ZQMenuItemSprite.h"
 #include "app/ZQMessageBox.h"
 #include "stage/media/Sprite.h"
 #include "stage/ui/Menu.h"
+#include "support/AppWidgetFixture.h"
 
 namespace {
 
-using apptest::TouchProbe;
-
-class ZQTipsTest : public apptest::AppWidgetFixture {
+// The probe stands for the lobby the guide opens its tips on.
+class ZQTipsTest : public apptest::ProbedSceneFixture {
 protected:
-    void SetUp() override {
-        AppWidgetFixture::SetUp();
-        scene = stage::Scene::create();
-        lobby = TouchProbe::create();
-        lobby->setTouchEnabled(true);
-        scene->addChild(lobby);
-        runScene(scene);
-    }
-    void TearDown() override {
-        ZQTips::purgeSharedZQTips();
-        AppWidgetFixture::TearDown();
-    }
-
     // The OK callback of the lobby's guide: it removes the dialog by its tag.
     stage::MenuCallback closeDialog() {
         return [this](stage::Ref* sender) {
             okSender = sender;
-            lobby->removeChildByTag(ZQTips::kTipsTag);
+            probe->removeChildByTag(ZQTips::kTipsTag);
         };
     }
 
-    stage::Scene* scene = nullptr;
-    TouchProbe* lobby = nullptr;
     stage::Ref* okSender = nullptr;
 };
 
@@ -47,9 +31,9 @@ TEST_F(ZQTipsTest, TheSingletonLivesUntilPurged) {
 }
 
 TEST_F(ZQTipsTest, ShowsTheGuideFrameCharacterPictureAndOkButton) {
-    ZQTips::sharedZQTips()->showTips("guide/ydao_jxwz14.png", closeDialog(), lobby);
+    ZQTips::sharedZQTips()->showTips("guide/ydao_jxwz14.png", closeDialog(), probe);
 
-    auto* box = dynamic_cast<ZQMessageBox*>(lobby->getChildByTag(91012));
+    auto* box = dynamic_cast<ZQMessageBox*>(probe->getChildByTag(91012));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->getLocalZOrder(), 91012);
 
@@ -80,30 +64,30 @@ TEST_F(ZQTipsTest, ShowsTheGuideFrameCharacterPictureAndOkButton) {
 }
 
 TEST_F(ZQTipsTest, OkRunsTheCallbackWithTheButtonAndTheDialogIsModalUntilThen) {
-    ZQTips::sharedZQTips()->showTips("guide/ydao_jxwz15.png", closeDialog(), lobby);
+    ZQTips::sharedZQTips()->showTips("guide/ydao_jxwz15.png", closeDialog(), probe);
 
     tap(1, 100, 100);
     tap(2, 410, 271);  // on the frame
-    EXPECT_EQ(lobby->touches, 0);
+    EXPECT_EQ(probe->touches, 0);
     EXPECT_EQ(okSender, nullptr);
 
     tap(3, 404, 193);
     EXPECT_NE(dynamic_cast<ZQMenuItemSprite*>(okSender), nullptr);
-    EXPECT_EQ(lobby->getChildByTag(91012), nullptr);
+    EXPECT_EQ(probe->getChildByTag(91012), nullptr);
 
     tap(4, 100, 100);
-    EXPECT_EQ(lobby->touches, 1);
+    EXPECT_EQ(probe->touches, 1);
 }
 
 TEST_F(ZQTipsTest, MissingPicturesAreLoggedAndTheDialogCanStillBeClosed) {
     stage::FileUtils::get().setAssetRoot("/nonexistent-assets");
-    ZQTips::sharedZQTips()->showTips("guide/absent.png", closeDialog(), lobby);
+    ZQTips::sharedZQTips()->showTips("guide/absent.png", closeDialog(), probe);
     EXPECT_TRUE(logged("tips picture 'guide/absent.png' is missing"));
     EXPECT_TRUE(logged("tips picture 'jifei/start_jh_qd.png' is missing"));
-    ASSERT_NE(lobby->getChildByTag(91012), nullptr);
+    ASSERT_NE(probe->getChildByTag(91012), nullptr);
 
     tap(1, 404, 193);
-    EXPECT_EQ(lobby->getChildByTag(91012), nullptr);
+    EXPECT_EQ(probe->getChildByTag(91012), nullptr);
 
     ZQTips::sharedZQTips()->showTips(nullptr, closeDialog(), nullptr);  // no parent: nothing
     EXPECT_TRUE(logged("no parent to show the tips dialog on"));

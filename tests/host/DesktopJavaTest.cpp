@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "JavaTestSupport.h"
-#include "engine/platform/PlatformTestSupport.h"
+#include "support/LogCapture.h"
 
 #if defined(RUNNER_HAVE_JNI)
 

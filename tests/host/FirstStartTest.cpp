@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +15,7 @@
 
 #include "app/Base64.h"
 #include "app/SaveId.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -59,13 +59,6 @@ std::map<std::string, std::string> readStore(const fs::path& file) {
 
 class FirstStartTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = fs::path(::testing::TempDir()) / ("first-start-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     // Runs the host with the first-start touches; returns the scene ids its timeline shows.
     std::vector<int> runHost(int run) {
         const fs::path timeline = folder_ / ("timeline" + std::to_string(run) + ".txt");
@@ -102,7 +95,8 @@ protected:
         return std::atoi(parseData(entry->second).c_str());
     }
 
-    fs::path folder_;
+    stage::testing::TempFolder temp_{"first-start"};
+    const fs::path folder_ = temp_.path();
     std::string timelines_;
 };
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.h"
+
 namespace {
 
 struct HostRun {
@@ -40,17 +42,9 @@ HostRun runHost(const std::string& arguments, bool withErrors = false) {
 
 class HostRunTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        data_ =
-            std::filesystem::temp_directory_path() /
-            ("runner-host-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(data_);
-    }
-    void TearDown() override { std::filesystem::remove_all(data_); }
+    std::string dataOption() const { return "--data " + data_.path().string(); }
 
-    std::string dataOption() const { return "--data " + data_.string(); }
-
-    std::filesystem::path data_;
+    stage::testing::TempFolder data_{"runner-host"};
 };
 
 bool hasLineEndingWith(const HostRun& run, const std::string& tail) {

@@ -1,6 +1,7 @@
 #pragma once
 // The Java tests share the process's one Java VM, started with the stand-in
-// classes on first use and kept to the end of the process.
+// classes on first use and kept to the end of the process; every other service
+// is fresh for each test.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "stage/base/GameThreadQueue.h"
 #include "stage/java/JavaResultChannel.h"
 #include "stage/java/JniBridge.h"
+#include "support/FreshServices.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define RUNNER_TEST_UNDER_ASAN 1
@@ -19,21 +21,20 @@
 
 namespace stage::testing {
 
-class JavaTest : public ::testing::Test {
+class JavaTest : public FreshServices {
 public:
     void SetUp() override {
 #if !defined(RUNNER_HAVE_JNI)
         GTEST_SKIP() << "built without a JDK";
 #endif
+        FreshServices::SetUp();
         ASSERT_TRUE(host::DesktopJava::get().start()) << "the in-process Java VM did not start";
         ASSERT_TRUE(host::DesktopJava::get().setPrizeAnswer(1));
-        GameThreadQueue::get().clear();
     }
     void TearDown() override {
+        // The desktop's Java side is the host's own service, outside the engine's list.
         host::DesktopJava::reset();
-        JniBridge::reset();
-        JavaResultChannel::setHandler(nullptr);
-        GameThreadQueue::get().clear();
+        FreshServices::TearDown();
     }
 
     static JniBridge& bridge() {

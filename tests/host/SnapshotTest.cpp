@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "stage/media/PngWriter.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -29,17 +29,6 @@ std::string quoted(const std::string& text) {
 
 class SnapshotTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        // The process id keeps two builds that run the same test at once apart.
-        folder_ = fs::path(::testing::TempDir()) /
-                  ("snapshot-" + std::to_string(::getpid()) + "-" + std::string(test->name()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-
-    void TearDown() override { fs::remove_all(folder_); }
-
     // Runs the host with these options (its saved progress kept in the test's
     // folder); returns its exit status and keeps its timeline.
     int runHost(const std::vector<std::string>& options) {
@@ -60,7 +49,8 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    fs::path folder_;
+    stage::testing::TempFolder temp_{"snapshot"};
+    const fs::path folder_ = temp_.path();
     std::string timeline_;
 };
 

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppScenesFixture.h"
 #include "lobby/ZQStart.h"
+#include "stage/media/TextureCache.h"
+#include "support/AppScenesFixture.h"
+#include "world/KXGameMediator.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
-// Test fixture: a fresh headless director per test (800×480 design view, time
-// scale 1), frames stepped by hand, touches fed to the dispatcher in world
-// coordinates, and every log line captured instead of printed.
+// Test fixture: every service fresh (FreshServices), a headless director with an
+// 800×480 design view and time scale 1, frames stepped by hand, touches fed to
+// the dispatcher in world coordinates, and every log line captured instead of printed.
 
 #include <gtest/gtest.h>
 
@@ -9,38 +9,25 @@
 #include <string>
 #include <vector>
 
-#include "stage/base/Log.h"
 #include "stage/core/Director.h"
 #include "stage/core/Scene.h"
 #include "stage/core/Scheduler.h"
 #include "stage/core/TouchDispatcher.h"
+#include "support/FreshServices.h"
+#include "support/LogCapture.h"
 
 namespace stage::testing {
 
-struct LogLine {
-    LogLevel level;
-    std::string tag;
-    std::string text;
-};
-
-class HeadlessEngine : public ::testing::Test {
+class HeadlessEngine : public FreshServices {
 protected:
     static constexpr float kFrame = 1.0f / 70;
 
     void SetUp() override {
-        previousSink_ = setLogSink([this](LogLevel level, const std::string& tag, const std::string& text) {
-            logLines_.push_back({level, tag, text});
-        });
-        Director::reset();
+        FreshServices::SetUp();
         auto view = std::make_unique<View>("test", Rect(0, 0, 800, 480), 1.0f);
         view->setDesignResolutionSize(800, 480, ResolutionPolicy::ExactFit);
         director().setView(std::move(view));
         director().getScheduler().setTimeScale(1.0f);
-    }
-
-    void TearDown() override {
-        Director::reset();
-        setLogSink(previousSink_);
     }
 
     static Director& director() { return Director::get(); }
@@ -71,18 +58,14 @@ protected:
         touchEnded(id, x, y);
     }
 
-    const std::vector<LogLine>& logLines() const { return logLines_; }
-    void clearLog() { logLines_.clear(); }
+    const std::vector<LogLine>& logLines() const { return log_.lines(); }
+    void clearLog() { log_.clear(); }
     // True when a captured line's text contains `fragment`.
-    bool logged(const std::string& fragment) const {
-        for (const LogLine& line : logLines_)
-            if (line.text.find(fragment) != std::string::npos) return true;
-        return false;
-    }
+    bool logged(const std::string& fragment) const { return log_.anyContains(fragment); }
 
 private:
-    LogSink previousSink_;
-    std::vector<LogLine> logLines_;
+    // From the fixture's making to its end, so the resets' own lines are caught too.
+    LogCapture log_;
 };
 
 // A headless engine with an empty scene already running.

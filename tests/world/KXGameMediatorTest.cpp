@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "support/GameFixtures.h"
+
 namespace {
 
 // The registry never dereferences what it holds, so any address stands in for a layer.
@@ -14,11 +16,8 @@ T* fakeLayer(std::uintptr_t address) {
     return reinterpret_cast<T*>(address);
 }
 
-class KXGameMediatorTest : public ::testing::Test {
+class KXGameMediatorTest : public apptest::FreshGame {
 protected:
-    void SetUp() override { KXGameMediator::purgeSharedMediator(); }
-    void TearDown() override { KXGameMediator::purgeSharedMediator(); }
-
     static void expectEmpty(const KXGameMediator* registry) {
         EXPECT_EQ(registry->getGameScene(), nullptr);
         EXPECT_EQ(registry->getControlLayer(), nullptr);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
 #include "stage/platform/FileUtils.h"
 
@@ -14,8 +15,7 @@ constexpr const char* kTag = "audio";
 }  // namespace
 
 AudioEngine& AudioEngine::get() {
-    static AudioEngine engine;
-    return engine;
+    return LazySingleton<AudioEngine>::get();
 }
 
 void AudioEngine::reset() {

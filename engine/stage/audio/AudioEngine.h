@@ -16,7 +16,13 @@
 
 namespace stage {
 
+template <class T>
+class LazySingleton;
+
 class AudioEngine {
+    // The one instance is made by the form.
+    friend class LazySingleton<AudioEngine>;
+
 public:
     enum class RecordKind {
         PreloadMusic,

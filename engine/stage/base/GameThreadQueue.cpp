@@ -1,10 +1,11 @@
 #include "stage/base/GameThreadQueue.h"
 
+#include "stage/base/LazySingleton.h"
+
 namespace stage {
 
 GameThreadQueue& GameThreadQueue::get() {
-    static auto* queue = new GameThreadQueue();  // a late post from another thread never meets a dead queue
-    return *queue;
+    return LazySingleton<GameThreadQueue>::get();
 }
 
 void GameThreadQueue::post(std::function<void()> task) {

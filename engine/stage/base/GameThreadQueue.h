@@ -9,7 +9,13 @@
 
 namespace stage {
 
+template <class T>
+class LazySingleton;
+
 class GameThreadQueue {
+    // The one instance is made by the form.
+    friend class LazySingleton<GameThreadQueue>;
+
 public:
     static GameThreadQueue& get();
 

@@ -4,11 +4,13 @@
 
 #include <functional>
 
+#include "stage/base/LazySingleton.h"
+
 namespace stage {
 
 class HostChannel {
 public:
-    static HostChannel& get();
+    static HostChannel& get() { return LazySingleton<HostChannel>::get(); }
 
     // The game switched to the scene with this id.
     void sceneSwitched(int sceneId) const {

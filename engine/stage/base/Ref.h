@@ -5,7 +5,9 @@
 // the end of every frame, so an object nobody retained by then is destroyed.
 
 #include <cstddef>
+#include <functional>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -55,18 +57,31 @@ private:
     std::vector<Ref*> objects_;
 };
 
-// Two-phase creation: value-initialised allocation, a virtual `init` that may
-// fail, then autorelease. Returns null when `init` fails (the object is deleted).
-template <class T, class... Args>
-T* createObject(Args&&... args) {
+// Two-phase creation: value-initialised allocation, an initialiser that may
+// fail, then autorelease. Returns null when the initialiser fails (the object is
+// deleted). Two forms:
+//   createObject<Sprite>()                                      calls init()
+//   createObject<Sprite>(&Sprite::initWithTexture, texture, r)  calls the named initialiser
+// The second takes any member function of T (or of a base) returning bool; where
+// the name is overloaded, a lambda picks the overload:
+//   createObject<Sprite>([&](Sprite& sprite) { return sprite.initWithFile(file, rect); })
+template <class T, class Init, class... Args>
+T* createObject(Init&& initialiser, Args&&... args) requires std::is_invocable_r_v<bool, Init, T&, Args...> {
     T* object = new (std::nothrow) T();
     if (object == nullptr) return nullptr;
-    if (!object->init(std::forward<Args>(args)...)) {
+    if (!std::invoke(std::forward<Init>(initialiser), *object, std::forward<Args>(args)...)) {
         delete object;
         return nullptr;
     }
     object->autorelease();
     return object;
+}
+
+template <class T, class... Args>
+T* createObject(Args&&... args) {
+    return createObject<T>(
+        [](T& object, Args&&... forwarded) { return object.init(std::forward<Args>(forwarded)...); },
+        std::forward<Args>(args)...);
 }
 
 // Holds one reference for as long as it lives (for engine internals and tests;

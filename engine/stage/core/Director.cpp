@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "stage/base/GameThreadQueue.h"
+#include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
 #include "stage/base/Ref.h"
 #include "stage/core/ActionManager.h"
@@ -51,9 +52,7 @@ Vec2 View::getScale() const {
 // --- Director -------------------------------------------------------------------------
 
 Director& Director::get() {
-    // Never destroyed: nodes released during static destruction still reach their services.
-    static auto* director = new Director();
-    return *director;
+    return LazySingleton<Director>::get();
 }
 
 Director::Director()

@@ -16,6 +16,9 @@
 
 namespace stage {
 
+template <class T>
+class LazySingleton;
+
 class ActionManager;
 class Scene;
 class Scheduler;
@@ -46,6 +49,9 @@ private:
 };
 
 class Director {
+    // The one instance is made by the form.
+    friend class LazySingleton<Director>;
+
 public:
     static Director& get();
     // Tears everything down and starts afresh (tests, and the host after `end`).

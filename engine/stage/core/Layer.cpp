@@ -1,7 +1,5 @@
 #include "stage/core/Layer.h"
 
-#include <new>
-
 #include "stage/core/Director.h"
 #include "stage/core/TouchDispatcher.h"
 
@@ -48,14 +46,8 @@ LayerColor* LayerColor::create(const Color4B& color) {
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-    auto* layer = new (std::nothrow) LayerColor();
-    if (layer == nullptr) return nullptr;
-    if (!layer->initWithColor(color, width, height)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return createObject<LayerColor>(
+        [&](LayerColor& layer) { return layer.initWithColor(color, width, height); });
 }
 
 bool LayerColor::init() {

@@ -8,6 +8,14 @@ Scene* Scene::create() {
     return createObject<Scene>();
 }
 
+Scene* Scene::createWith(Node* content) {
+    if (content == nullptr) return nullptr;
+    Scene* scene = create();
+    if (scene == nullptr) return nullptr;
+    scene->addChild(content);
+    return scene;
+}
+
 bool Scene::init() {
     if (!Node::init()) return false;
     setIgnoreAnchorPointForPosition(true);

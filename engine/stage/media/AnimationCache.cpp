@@ -1,12 +1,12 @@
 #include "stage/media/AnimationCache.h"
 
+#include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
 
 namespace stage {
 
 AnimationCache& AnimationCache::get() {
-    static AnimationCache instance;
-    return instance;
+    return LazySingleton<AnimationCache>::get();
 }
 
 void AnimationCache::reset() {

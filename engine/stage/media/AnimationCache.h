@@ -8,7 +8,13 @@
 
 namespace stage {
 
+template <class T>
+class LazySingleton;
+
 class AnimationCache {
+    // The one instance is made by the form.
+    friend class LazySingleton<AnimationCache>;
+
 public:
     static AnimationCache& get();
     // Forgets every animation (tests, and a fresh start of the engine).

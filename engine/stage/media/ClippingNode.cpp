@@ -1,7 +1,5 @@
 #include "stage/media/ClippingNode.h"
 
-#include <new>
-
 #include "stage/media/DrawNode.h"
 
 namespace stage {
@@ -11,14 +9,7 @@ ClippingNode* ClippingNode::create() {
 }
 
 ClippingNode* ClippingNode::create(Node* stencil) {
-    auto* node = new (std::nothrow) ClippingNode();
-    if (node == nullptr) return nullptr;
-    if (!node->initWithStencil(stencil)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return createObject<ClippingNode>(&ClippingNode::initWithStencil, stencil);
 }
 
 ClippingNode::~ClippingNode() {

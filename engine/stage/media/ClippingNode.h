@@ -12,6 +12,8 @@ namespace stage {
 class ClippingNode : public Node {
 public:
     static ClippingNode* create();
+    // Public so that `createObject` can build it; game code calls `create`.
+    ClippingNode() = default;
     static ClippingNode* create(Node* stencil);
     ~ClippingNode() override;
     bool init() override;
@@ -39,9 +41,6 @@ public:
     void onExitTransitionDidStart() override;
     void onExit() override;
     void cleanup() override;
-
-protected:
-    ClippingNode() = default;
 
 private:
     Node* stencil_ = nullptr;

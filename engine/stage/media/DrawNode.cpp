@@ -1,21 +1,13 @@
 #include "stage/media/DrawNode.h"
 
 #include <algorithm>
-#include <new>
 
 #include "stage/base/Log.h"
 
 namespace stage {
 
 DrawNode* DrawNode::create() {
-    auto* node = new (std::nothrow) DrawNode();
-    if (node == nullptr) return nullptr;
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return createObject<DrawNode>();
 }
 
 bool DrawNode::init() {

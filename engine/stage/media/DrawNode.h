@@ -18,6 +18,8 @@ struct DrawPolygon {
 class DrawNode : public Node {
 public:
     static DrawNode* create();
+    // Public so that `createObject` can build it; game code calls `create`.
+    DrawNode() = default;
     bool init() override;
 
     // Fewer than three points (or none given) draw nothing, with a log line.
@@ -30,9 +32,6 @@ public:
     const std::vector<DrawPolygon>& getPolygons() const { return polygons_; }
     // The box around every shape, in the node's own space; empty without shapes.
     Rect getShapesBounds() const;
-
-protected:
-    DrawNode() = default;
 
 private:
     std::vector<DrawPolygon> polygons_;

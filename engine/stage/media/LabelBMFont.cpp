@@ -32,14 +32,7 @@ LabelBMFont* LabelBMFont::create() {
 
 LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fntFile,
                                  TextHAlignment alignment) {
-    auto* label = new (std::nothrow) LabelBMFont();
-    if (label == nullptr) return nullptr;
-    if (!label->initWithString(text, fntFile, alignment)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return createObject<LabelBMFont>(&LabelBMFont::initWithString, text, fntFile, alignment);
 }
 
 bool LabelBMFont::init() {

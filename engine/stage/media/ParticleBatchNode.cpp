@@ -1,7 +1,5 @@
 #include "stage/media/ParticleBatchNode.h"
 
-#include <new>
-
 #include "stage/base/Log.h"
 #include "stage/media/ParticleSystem.h"
 
@@ -12,14 +10,7 @@ constexpr const char* kTag = "particles";
 }
 
 ParticleBatchNode* ParticleBatchNode::create(const std::string& textureFile, int capacity) {
-    auto* batch = new (std::nothrow) ParticleBatchNode();
-    if (batch == nullptr) return nullptr;
-    if (!batch->initWithFile(textureFile, capacity)) {
-        delete batch;
-        return nullptr;
-    }
-    batch->autorelease();
-    return batch;
+    return createObject<ParticleBatchNode>(&ParticleBatchNode::initWithFile, textureFile, capacity);
 }
 
 bool ParticleBatchNode::initWithFile(const std::string& textureFile, int capacity) {

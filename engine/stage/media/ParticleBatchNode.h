@@ -14,6 +14,8 @@ class ParticleBatchNode : public Node {
 public:
     static constexpr int kDefaultCapacity = 500;
 
+    // Public so that `createObject` can build it; game code calls `create`.
+    ParticleBatchNode() = default;
     static ParticleBatchNode* create(const std::string& textureFile, int capacity = kDefaultCapacity);
     bool initWithFile(const std::string& textureFile, int capacity);
 
@@ -26,9 +28,6 @@ public:
     int getCapacity() const { return capacity_; }
     // The particles alive in all the children together.
     std::size_t getParticleCount() const;
-
-protected:
-    ParticleBatchNode() = default;
 
 private:
     bool accepts(const Node* child) const;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 #include <optional>
 
 #include "stage/base/Log.h"
@@ -72,25 +71,11 @@ ParticleConfig ParticleConfig::fromPropertyList(const PlistValue& root, const st
 }
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
-    auto* system = new (std::nothrow) ParticleSystem();
-    if (system == nullptr) return nullptr;
-    if (!system->initWithFile(plistFile)) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return createObject<ParticleSystem>(&ParticleSystem::initWithFile, plistFile);
 }
 
 ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config) {
-    auto* system = new (std::nothrow) ParticleSystem();
-    if (system == nullptr) return nullptr;
-    if (!system->initWithConfig(config)) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return createObject<ParticleSystem>(&ParticleSystem::initWithConfig, config);
 }
 
 bool ParticleSystem::initWithFile(const std::string& plistFile) {

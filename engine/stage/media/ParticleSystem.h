@@ -63,6 +63,8 @@ class ParticleSystem : public Node {
 public:
     // A missing or damaged list is logged and gives an empty system that never
     // emits, so a burst that cannot be shown costs nothing and never crashes.
+    // Public so that `createObject` can build it; game code calls `create`.
+    ParticleSystem() = default;
     static ParticleSystem* create(const std::string& plistFile);
     static ParticleSystem* createWithConfig(const ParticleConfig& config);
     bool initWithFile(const std::string& plistFile);
@@ -101,9 +103,6 @@ public:
 
     void onEnter() override;
     void update(float dt) override;
-
-protected:
-    ParticleSystem() = default;
 
 private:
     void ageParticles(float dt);

@@ -34,14 +34,7 @@ void shownSpan(float midpoint, float rate, float fraction, float& low, float& hi
 }  // namespace
 
 ProgressTimer* ProgressTimer::create(Sprite* sprite) {
-    auto* timer = new (std::nothrow) ProgressTimer();
-    if (timer == nullptr) return nullptr;
-    if (!timer->initWithSprite(sprite)) {
-        delete timer;
-        return nullptr;
-    }
-    timer->autorelease();
-    return timer;
+    return createObject<ProgressTimer>(&ProgressTimer::initWithSprite, sprite);
 }
 
 ProgressTimer::~ProgressTimer() {

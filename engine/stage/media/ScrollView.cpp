@@ -1,7 +1,6 @@
 #include "stage/media/ScrollView.h"
 
 #include <algorithm>
-#include <new>
 
 #include "stage/base/Log.h"
 
@@ -12,14 +11,7 @@ constexpr const char* kTag = "scroll";
 }
 
 ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
-    auto* view = new (std::nothrow) ScrollView();
-    if (view == nullptr) return nullptr;
-    if (!view->initWithViewSize(viewSize, container)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return createObject<ScrollView>(&ScrollView::initWithViewSize, viewSize, container);
 }
 
 bool ScrollView::init() {

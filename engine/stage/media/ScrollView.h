@@ -23,6 +23,8 @@ public:
 
 class ScrollView : public Layer {
 public:
+    // Public so that `createObject` can build it; game code calls `create`.
+    ScrollView() = default;
     enum class Direction { None, Horizontal, Vertical, Both };
     // A finger must travel this far (design points) before the view scrolls, so a
     // tap that wobbles a little stays a tap.
@@ -92,8 +94,6 @@ public:
     void cleanup() override;
 
 protected:
-    ScrollView() = default;
-
     // After every offset change, before the delegate hears of it.
     virtual void onScrolled();
     Vec2 clampOffset(const Vec2& offset) const;

@@ -1,7 +1,6 @@
 #include "stage/media/Slider.h"
 
 #include <algorithm>
-#include <new>
 
 #include "stage/base/Log.h"
 #include "stage/core/Director.h"
@@ -15,14 +14,7 @@ constexpr const char* kTag = "slider";
 }
 
 Slider* Slider::create(Node* background, Node* progress, Node* thumb) {
-    auto* slider = new (std::nothrow) Slider();
-    if (slider == nullptr) return nullptr;
-    if (!slider->initWithParts(background, progress, thumb)) {
-        delete slider;
-        return nullptr;
-    }
-    slider->autorelease();
-    return slider;
+    return createObject<Slider>(&Slider::initWithParts, background, progress, thumb);
 }
 
 Slider* Slider::create(const std::string& backgroundFile, const std::string& progressFile,

@@ -20,6 +20,8 @@ namespace stage {
 
 class Slider : public Node, public TouchDelegate {
 public:
+    // Public so that `createObject` can build it; game code calls `create`.
+    Slider() = default;
     enum class EventType { TouchDown, DragInside, TouchUpInside, TouchUpOutside, TouchCancel, ValueChanged };
     using Handler = std::function<void(Ref* sender, EventType event)>;
 
@@ -74,9 +76,6 @@ public:
     // Listens for touches from every entry (a cleanup takes the listener away).
     void onEnter() override;
     void onExit() override;
-
-protected:
-    Slider() = default;
 
 private:
     struct Registration {

@@ -14,6 +14,13 @@ Rect wholeTexture(const Texture2D* texture) {
     return Rect(Vec2(), texture->getContentSize());
 }
 
+// The picture of a sprite made from a file, or null (logged).
+Texture2D* textureForSprite(const std::string& file) {
+    Texture2D* texture = TextureCache::get().addImage(file);
+    if (texture == nullptr) STAGE_LOG_ERROR(kTag, "cannot make a sprite from '%s'", file.c_str());
+    return texture;
+}
+
 }  // namespace
 
 Sprite* Sprite::create() {
@@ -21,25 +28,11 @@ Sprite* Sprite::create() {
 }
 
 Sprite* Sprite::create(const std::string& file) {
-    auto* sprite = new (std::nothrow) Sprite();
-    if (sprite == nullptr) return nullptr;
-    if (!sprite->initWithFile(file)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return createObject<Sprite>([&](Sprite& sprite) { return sprite.initWithFile(file); });
 }
 
 Sprite* Sprite::create(const std::string& file, const Rect& rect) {
-    auto* sprite = new (std::nothrow) Sprite();
-    if (sprite == nullptr) return nullptr;
-    if (!sprite->initWithFile(file, rect)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return createObject<Sprite>([&](Sprite& sprite) { return sprite.initWithFile(file, rect); });
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const char* name) {
@@ -56,14 +49,7 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    auto* sprite = new (std::nothrow) Sprite();
-    if (sprite == nullptr) return nullptr;
-    if (!sprite->initWithSpriteFrame(frame)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return createObject<Sprite>(&Sprite::initWithSpriteFrame, frame);
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
@@ -75,14 +61,7 @@ Sprite* Sprite::createWithTexture(Texture2D* texture) {
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
-    auto* sprite = new (std::nothrow) Sprite();
-    if (sprite == nullptr) return nullptr;
-    if (!sprite->initWithTexture(texture, rect)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return createObject<Sprite>(&Sprite::initWithTexture, texture, rect);
 }
 
 Sprite::Sprite() = default;
@@ -98,21 +77,13 @@ bool Sprite::init() {
 }
 
 bool Sprite::initWithFile(const std::string& file) {
-    Texture2D* texture = TextureCache::get().addImage(file);
-    if (texture == nullptr) {
-        STAGE_LOG_ERROR(kTag, "cannot make a sprite from '%s'", file.c_str());
-        return false;
-    }
-    return initWithTexture(texture, wholeTexture(texture));
+    Texture2D* texture = textureForSprite(file);
+    return texture != nullptr && initWithTexture(texture, wholeTexture(texture));
 }
 
 bool Sprite::initWithFile(const std::string& file, const Rect& rect) {
-    Texture2D* texture = TextureCache::get().addImage(file);
-    if (texture == nullptr) {
-        STAGE_LOG_ERROR(kTag, "cannot make a sprite from '%s'", file.c_str());
-        return false;
-    }
-    return initWithTexture(texture, rect);
+    Texture2D* texture = textureForSprite(file);
+    return texture != nullptr && initWithTexture(texture, rect);
 }
 
 bool Sprite::initWithSpriteFrameName(const std::string& name) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
 #include "stage/media/TextureCache.h"
 #include "stage/platform/FileUtils.h"
@@ -51,14 +52,12 @@ SpriteFrame* frameFromEntry(const PlistValue& entry, Texture2D* texture) {
 }  // namespace
 
 SpriteFrameCache& SpriteFrameCache::get() {
-    static SpriteFrameCache instance;
-    return instance;
+    return LazySingleton<SpriteFrameCache>::get();
 }
 
 void SpriteFrameCache::reset() {
-    SpriteFrameCache& cache = get();
-    cache.frames_.clear();
-    cache.lists_.clear();
+    get().frames_.clear();
+    get().lists_.clear();
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {

@@ -14,9 +14,15 @@
 
 namespace stage {
 
+template <class T>
+class LazySingleton;
+
 class PlistValue;
 
 class SpriteFrameCache {
+    // The one instance is made by the form.
+    friend class LazySingleton<SpriteFrameCache>;
+
 public:
     static SpriteFrameCache& get();
     // Forgets every frame and every list (tests, and a fresh start of the engine).

@@ -12,13 +12,8 @@ constexpr const char* kTag = "table";
 }
 
 TableView* TableView::create(TableViewDataSource* dataSource, const Size& viewSize, Node* container) {
-    auto* table = new (std::nothrow) TableView();
+    auto* table = createObject<TableView>(&TableView::initWithViewSize, viewSize, container);
     if (table == nullptr) return nullptr;
-    if (!table->initWithViewSize(viewSize, container)) {
-        delete table;
-        return nullptr;
-    }
-    table->autorelease();
     table->setDataSource(dataSource);
     table->updateCellPositions();
     table->updateContentSize();

@@ -38,6 +38,8 @@ public:
 
 class TableView : public ScrollView {
 public:
+    // Public so that `createObject` can build it; game code calls `create`.
+    TableView() = default;
     enum class VerticalFillOrder { TopDown, BottomUp };
     // At most this many recycled cells are kept for `dequeueCell`, so a data
     // source that always builds new cells does not grow the spares without end.
@@ -82,8 +84,6 @@ public:
     void onExit() override;
 
 protected:
-    TableView() = default;
-
     // The cell count and each cell's start along the scroll axis, from the data source.
     void updateCellPositions();
     // The container's size from the cell positions, then the offset (see reloadData).

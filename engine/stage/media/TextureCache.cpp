@@ -4,14 +4,14 @@
 #include <new>
 #include <utility>
 
+#include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
 #include "stage/platform/FileUtils.h"
 
 namespace stage {
 
 TextureCache& TextureCache::get() {
-    static TextureCache instance;
-    return instance;
+    return LazySingleton<TextureCache>::get();
 }
 
 void TextureCache::reset() {

@@ -10,7 +10,13 @@
 
 namespace stage {
 
+template <class T>
+class LazySingleton;
+
 class TextureCache {
+    // The one instance is made by the form.
+    friend class LazySingleton<TextureCache>;
+
 public:
     static TextureCache& get();
     // Drops every texture (tests, and a fresh start of the engine).

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
 
 namespace stage {
@@ -35,14 +36,11 @@ struct FileCloser {
 }  // namespace
 
 FileUtils& FileUtils::get() {
-    static FileUtils instance;
-    return instance;
+    return LazySingleton<FileUtils>::get();
 }
 
 void FileUtils::reset() {
-    FileUtils& files = get();
-    files.assetRoot_.clear();
-    files.virtualFiles_.clear();
+    get() = FileUtils();  // in place, so references taken before stay valid
 }
 
 void FileUtils::setAssetRoot(const std::string& dir) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
 
 namespace stage {
@@ -20,8 +21,7 @@ std::int64_t floorDivide(std::int64_t value, std::int64_t divisor) {
 }  // namespace
 
 GameClock& GameClock::get() {
-    static GameClock instance;
-    return instance;
+    return LazySingleton<GameClock>::get();
 }
 
 std::int64_t GameClock::advancedMicroseconds() const {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
 
 namespace stage {
@@ -17,14 +18,11 @@ constexpr double kOutputScale = 2147483648.0;  // 2^31
 }  // namespace
 
 GameRandom& GameRandom::get() {
-    static GameRandom instance;
-    return instance;
+    return LazySingleton<GameRandom>::get();
 }
 
 void GameRandom::reset() {
-    GameRandom& random = get();
-    random.state_ = 0;
-    random.script_.clear();
+    get() = GameRandom();  // in place, so references taken before stay valid
 }
 
 void GameRandom::seed(long seedValue) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string_view>
 
+#include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
 
 namespace stage {
@@ -349,8 +350,7 @@ std::string setUnreadableAside(const std::string& path) {
 }  // namespace
 
 KeyValueStore& KeyValueStore::get() {
-    static KeyValueStore instance;
-    return instance;
+    return LazySingleton<KeyValueStore>::get();
 }
 
 void KeyValueStore::reset() {

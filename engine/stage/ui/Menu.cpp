@@ -1,7 +1,5 @@
 #include "stage/ui/Menu.h"
 
-#include <new>
-
 #include "stage/core/Director.h"
 #include "stage/core/TouchDispatcher.h"
 
@@ -27,14 +25,7 @@ Menu* Menu::create() {
 }
 
 Menu* Menu::create(const std::vector<MenuItem*>& items) {
-    auto* menu = new (std::nothrow) Menu();
-    if (menu == nullptr) return nullptr;
-    if (!menu->initWithItems(items)) {
-        delete menu;
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return createObject<Menu>(&Menu::initWithItems, items);
 }
 
 bool Menu::init() {

@@ -1,18 +1,9 @@
 #include "stage/ui/MenuItem.h"
 
-#include <new>
-
 namespace stage {
 
 MenuItem* MenuItem::create(MenuCallback callback) {
-    auto* item = new (std::nothrow) MenuItem();
-    if (item == nullptr) return nullptr;
-    if (!item->initWithCallback(std::move(callback))) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return createObject<MenuItem>(&MenuItem::initWithCallback, std::move(callback));
 }
 
 bool MenuItem::init() {

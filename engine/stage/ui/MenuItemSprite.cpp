@@ -1,7 +1,5 @@
 #include "stage/ui/MenuItemSprite.h"
 
-#include <new>
-
 namespace stage {
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, MenuCallback callback) {
@@ -9,14 +7,8 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, MenuCallbac
 }
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, MenuCallback callback) {
-    auto* item = new (std::nothrow) MenuItemSprite();
-    if (item == nullptr) return nullptr;
-    if (!item->initWithImages(normal, selected, disabled, std::move(callback))) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return createObject<MenuItemSprite>(&MenuItemSprite::initWithImages, normal, selected, disabled,
+                                        std::move(callback));
 }
 
 bool MenuItemSprite::initWithImages(Node* normal, Node* selected, Node* disabled, MenuCallback callback) {

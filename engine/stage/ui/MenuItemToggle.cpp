@@ -1,20 +1,11 @@
 #include "stage/ui/MenuItemToggle.h"
 
-#include <new>
-
 #include "stage/base/Log.h"
 
 namespace stage {
 
 MenuItemToggle* MenuItemToggle::create(MenuCallback callback, const std::vector<MenuItem*>& items) {
-    auto* toggle = new (std::nothrow) MenuItemToggle();
-    if (toggle == nullptr) return nullptr;
-    if (!toggle->initWithItems(std::move(callback), items)) {
-        delete toggle;
-        return nullptr;
-    }
-    toggle->autorelease();
-    return toggle;
+    return createObject<MenuItemToggle>(&MenuItemToggle::initWithItems, std::move(callback), items);
 }
 
 bool MenuItemToggle::initWithItems(MenuCallback callback, const std::vector<MenuItem*>& items) {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
 
 namespace stage {
 
 NotificationCenter& NotificationCenter::get() {
-    static NotificationCenter centre;
-    return centre;
+    return LazySingleton<NotificationCenter>::get();
 }
 
 void NotificationCenter::reset() {

@@ -93,13 +93,13 @@ TEST_F(ActionReentryTest, ACallbackRemovingItsTargetEndsTheSequenceSafely) {
         }),
         CallFuncN::create([&](Node*) { trace.push_back("after removal"); }), DelayTime::create(1))));
     // Another action of the same node later in the pass must not step either.
-    RefPtr<ProbeAction> probe(ProbeAction::create(5));
+    RefPtr<RecorderAction> probe(RecorderAction::create(5));
     doomed->runAction(probe.get());
     stepFrames(1, kQuarter);
     stepFrames(1, kQuarter);
     EXPECT_EQ(trace, (std::vector<std::string>{"removing"}));
     EXPECT_TRUE(destroyed);
-    EXPECT_EQ(probe->updates.size(), 1u);
+    EXPECT_EQ(probe->progress.size(), 1u);
     EXPECT_EQ(probe->stops, 1);
     stepFrames(4, kQuarter);
     EXPECT_EQ(trace, (std::vector<std::string>{"removing"}));
@@ -140,12 +140,12 @@ TEST_F(ActionReentryTest, ACallbackSwitchingScenesKeepsItsNodeAliveUntilTheSwap)
 }
 
 TEST_F(ActionReentryTest, AnActionStartedByACallbackTakesItsFirstStepAtTheNextPass) {
-    RefPtr<ProbeAction> probe(ProbeAction::create(1));
+    RefPtr<RecorderAction> probe(RecorderAction::create(1));
     node()->runAction(call([&] { node()->runAction(probe.get()); }));
     stepFrames(1, kQuarter);
-    EXPECT_TRUE(probe->updates.empty());
+    EXPECT_TRUE(probe->progress.empty());
     stepFrames(2, kQuarter);
-    EXPECT_EQ(probe->updates, (std::vector<float>{0, 0.25f}));
+    EXPECT_EQ(probe->progress, (std::vector<float>{0, 0.25f}));
 }
 
 TEST_F(ActionReentryTest, ACallbackRestartingItsOwnSequenceLeavesOneRunningActionThatGoesOn) {

@@ -1,41 +1,16 @@
 #pragma once
-// Shared by the action tests: a running scene with one node on it, and a probe
-// action that records how a composite drives it.
+// Shared by the action tests: a running scene with one node on it; the recorder
+// action (support/ActionRecorder.h) records how a composite drives it.
 
 #include <vector>
 
 #include "stage/actions/Actions.h"
 #include "stage/core/Node.h"
 #include "stage/core/Scene.h"
+#include "support/ActionRecorder.h"
 #include "support/HeadlessEngine.h"
 
 namespace stage::testing {
-
-// Records every start, update and stop it receives; counts its instances so a
-// test can tell that nothing was cloned. Tests hold it in a RefPtr, as they read
-// it after the runner let it go.
-class ProbeAction : public ActionInterval {
-public:
-    static ProbeAction* create(float duration) { return createObject<ProbeAction>(duration); }
-    ProbeAction() { ++instances; }
-    ~ProbeAction() override { --instances; }
-    bool init(float duration) { return initWithDuration(duration); }
-
-    void startWithTarget(Node* target) override {
-        ActionInterval::startWithTarget(target);
-        ++starts;
-    }
-    void update(float t) override { updates.push_back(t); }
-    void stop() override {
-        ++stops;
-        ActionInterval::stop();
-    }
-
-    static inline int instances = 0;
-    int starts = 0;
-    int stops = 0;
-    std::vector<float> updates;
-};
 
 // Sets a flag when destroyed, to see when the last reference went.
 class TrackedNode : public Node {

@@ -50,17 +50,17 @@ TEST(EaseCurveTest, CurvesMatchTheirFormulas) {
 TEST_F(EaseTest, AnEasedActionGetsTheCurveAndExactEnds) {
     for (const Curve& c : kCurves) {
         SCOPED_TRACE(c.name);
-        RefPtr<ProbeAction> probe(ProbeAction::create(1));
+        RefPtr<RecorderAction> probe(RecorderAction::create(1));
         ActionEase* eased = c.wrap(probe.get());
         EXPECT_FLOAT_EQ(eased->getDuration(), 1);
         start(eased);
         stepFrames(4, kQuarter);
-        ASSERT_EQ(probe->updates.size(), 5u);
-        EXPECT_EQ(probe->updates[0], 0);
-        EXPECT_NEAR(probe->updates[1], c.at25, 1e-6);
-        EXPECT_NEAR(probe->updates[2], c.at50, 1e-6);
-        EXPECT_NEAR(probe->updates[3], c.at75, 1e-6);
-        EXPECT_EQ(probe->updates[4], 1);
+        ASSERT_EQ(probe->progress.size(), 5u);
+        EXPECT_EQ(probe->progress[0], 0);
+        EXPECT_NEAR(probe->progress[1], c.at25, 1e-6);
+        EXPECT_NEAR(probe->progress[2], c.at50, 1e-6);
+        EXPECT_NEAR(probe->progress[3], c.at75, 1e-6);
+        EXPECT_EQ(probe->progress[4], 1);
         EXPECT_EQ(probe->starts, 1);
         EXPECT_EQ(probe->stops, 1);
     }

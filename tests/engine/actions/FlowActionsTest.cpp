@@ -137,19 +137,19 @@ TEST_F(FlowActionsTest, RepeatTurnsStartWhereThePreviousEnded) {
 }
 
 TEST_F(FlowActionsTest, RepeatRestartsTheSameInnerActionEachTurn) {
-    const int before = ProbeAction::instances;
-    RefPtr<ProbeAction> probe(ProbeAction::create(1));
+    const int before = RecorderAction::instances;
+    RefPtr<RecorderAction> probe(RecorderAction::create(1));
     start(Repeat::create(probe.get(), 3));
     stepFrames(12, kQuarter);
     EXPECT_EQ(probe->starts, 3);
     EXPECT_EQ(probe->stops, 3);
-    EXPECT_EQ(ProbeAction::instances, before + 1);
+    EXPECT_EQ(RecorderAction::instances, before + 1);
     // Each turn runs 0 → 1 on the same object; a turn starts in the step that
     // ended the one before.
     const float turn[] = {0, 0.25f, 0.5f, 0.75f, 1};
-    ASSERT_EQ(probe->updates.size(), 15u);
-    for (std::size_t i = 0; i < probe->updates.size(); ++i)
-        EXPECT_NEAR(probe->updates[i], turn[i % 5], 1e-5) << i;
+    ASSERT_EQ(probe->progress.size(), 15u);
+    for (std::size_t i = 0; i < probe->progress.size(); ++i)
+        EXPECT_NEAR(probe->progress[i], turn[i % 5], 1e-5) << i;
 }
 
 // Stands for an orbit: from a left end across to a right end in each turn.
@@ -163,8 +163,8 @@ public:
 };
 
 TEST_F(FlowActionsTest, RepeatForeverRestartsItsInnerActionWithoutCloning) {
-    const int before = ProbeAction::instances;
-    RefPtr<ProbeAction> probe(ProbeAction::create(1));
+    const int before = RecorderAction::instances;
+    RefPtr<RecorderAction> probe(RecorderAction::create(1));
     SweepAction* sweep = SweepAction::create(1);
     node()->runAction(RepeatForever::create(probe.get()));
     node()->runAction(RepeatForever::create(sweep));
@@ -175,9 +175,9 @@ TEST_F(FlowActionsTest, RepeatForeverRestartsItsInnerActionWithoutCloning) {
     stepFrames(10, kQuarter);  // 3.5 s
     EXPECT_EQ(probe->starts, 4);
     EXPECT_EQ(probe->stops, 3);
-    EXPECT_EQ(ProbeAction::instances, before + 1);
-    ASSERT_GE(probe->updates.size(), 6u);
-    EXPECT_EQ(std::vector<float>(probe->updates.begin() + 3, probe->updates.begin() + 6),
+    EXPECT_EQ(RecorderAction::instances, before + 1);
+    ASSERT_GE(probe->progress.size(), 6u);
+    EXPECT_EQ(std::vector<float>(probe->progress.begin() + 3, probe->progress.begin() + 6),
               (std::vector<float>{0.75f, 1, 0}));
 }
 

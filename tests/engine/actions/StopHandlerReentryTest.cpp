@@ -47,7 +47,7 @@ TEST_F(StopHandlerReentryTest, AStopHandlerStoppingAnotherNodesActionDuringRemov
         RefPtr<Node> other(Node::create());
         scene()->addChild(first.get());
         scene()->addChild(other.get());
-        RefPtr<ProbeAction> elsewhere(ProbeAction::create(5));
+        RefPtr<RecorderAction> elsewhere(RecorderAction::create(5));
         other->runAction(elsewhere.get());
         first->runAction(HookedAction::create(5, [&] { other->stopAction(elsewhere.get()); }))->setTag(3);
         stepFrames(1, kQuarter);
@@ -63,8 +63,8 @@ TEST_F(StopHandlerReentryTest, AStopHandlerStoppingAnotherNodesActionDuringRemov
 }
 
 TEST_F(StopHandlerReentryTest, StopAllReachesEveryActionWhenAHandlerStopsALaterOne) {
-    RefPtr<ProbeAction> middle(ProbeAction::create(5));
-    RefPtr<ProbeAction> last(ProbeAction::create(5));
+    RefPtr<RecorderAction> middle(RecorderAction::create(5));
+    RefPtr<RecorderAction> last(RecorderAction::create(5));
     node()->runAction(HookedAction::create(5, [&] { node()->stopAction(last.get()); }));
     node()->runAction(middle.get());
     node()->runAction(last.get());
@@ -74,9 +74,9 @@ TEST_F(StopHandlerReentryTest, StopAllReachesEveryActionWhenAHandlerStopsALaterO
     EXPECT_EQ(node()->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(middle->stops, 1);
     EXPECT_EQ(last->stops, 1);
-    const auto updates = middle->updates.size();
+    const auto updates = middle->progress.size();
     stepFrames(2, kQuarter);
-    EXPECT_EQ(middle->updates.size(), updates);
+    EXPECT_EQ(middle->progress.size(), updates);
 }
 
 }  // namespace

@@ -6,28 +6,24 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/PlatformTestSupport.h"
 #include "stage/platform/FileUtils.h"
+#include "support/FreshServices.h"
+#include "support/LogCapture.h"
 
 namespace stage {
 namespace {
 
 using Kind = AudioEngine::RecordKind;
 
-class AudioEngineTest : public ::testing::Test {
+class AudioEngineTest : public testing::FreshServices {
 public:
     void SetUp() override {
-        FileUtils::reset();
-        AudioEngine::reset();
+        FreshServices::SetUp();
         for (const char* file :
              {"sound/menu.ogg", "sound/BGM05.ogg", "sound/sfx-touch.ogg", "sound/break.ogg"})
             FileUtils::get().addVirtualFile(file, "clip");
         audio().setMusicListener(
             [this](const AudioEngine::Record& change) { musicChanges.push_back(change); });
-    }
-    void TearDown() override {
-        AudioEngine::reset();
-        FileUtils::reset();
     }
 
     static AudioEngine& audio() { return AudioEngine::get(); }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "stage/base/RefList.h"
 
 namespace stage {
@@ -66,6 +68,42 @@ TEST_F(RefTest, ObjectsPooledWhileDrainingWaitForTheNextDrain) {
 
 TEST_F(RefTest, FailedInitGivesNull) {
     EXPECT_EQ(createObject<Refuses>(), nullptr);
+}
+
+// A named initialiser, as the initWith... creators use: its own, a base's, or an
+// overload picked by a lambda; the object is pooled when it accepts and deleted when it refuses.
+class Labelled : public Ref {
+public:
+    Labelled() { ++instances; }
+    ~Labelled() override { --instances; }
+    bool initWithText(const std::string& value) {
+        text = value;
+        return !value.empty();
+    }
+    bool initWithCount(int count) { return initWithText(std::string(count, 'x')); }
+    bool initWithCount(int count, char letter) { return initWithText(std::string(count, letter)); }
+
+    static inline int instances = 0;
+    std::string text;
+};
+class Derived : public Labelled {};
+
+TEST_F(RefTest, NamedInitialisersCreateAndRefuseLikeInit) {
+    Labelled* own = createObject<Labelled>(&Labelled::initWithText, "own");
+    Derived* inherited = createObject<Derived>(&Derived::initWithText, "base's");
+    Labelled* overload = createObject<Labelled>([](Labelled& label) { return label.initWithCount(2, 'y'); });
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(inherited, nullptr);
+    ASSERT_NE(overload, nullptr);
+    EXPECT_EQ(own->text, "own");
+    EXPECT_EQ(inherited->text, "base's");
+    EXPECT_EQ(overload->text, "yy");
+    EXPECT_TRUE(AutoreleasePool::shared().contains(inherited));
+
+    EXPECT_EQ(createObject<Labelled>(&Labelled::initWithText, ""), nullptr);
+    EXPECT_EQ(Labelled::instances, 3);  // the refused one is gone already
+    AutoreleasePool::shared().drain();
+    EXPECT_EQ(Labelled::instances, 0);
 }
 
 TEST_F(RefTest, RefListOwnsItsElements) {

@@ -1,7 +1,7 @@
 #pragma once
 // Small scene-graph probes shared by the core tests: a node that records its
-// lifecycle and timer calls, an instant action that runs a function, and an
-// interval action that records the progress it is given.
+// lifecycle and timer calls and an instant action that runs a function; the
+// recorder action (support/ActionRecorder.h) records the progress it is given.
 
 #include <functional>
 #include <string>
@@ -11,6 +11,7 @@
 #include "stage/core/Action.h"
 #include "stage/core/Layer.h"
 #include "stage/core/Node.h"
+#include "support/ActionRecorder.h"
 
 namespace stage::testing {
 
@@ -109,34 +110,6 @@ public:
 
 private:
     std::function<void(Node*)> fn_;
-};
-
-// Records every progress value it receives and whether it was stopped.
-class RecorderAction : public ActionInterval {
-public:
-    static RecorderAction* make(float duration, std::function<void(float)> onUpdate = nullptr) {
-        auto* action = createObject<RecorderAction>(duration);
-        action->onUpdate_ = std::move(onUpdate);
-        return action;
-    }
-    bool init(float duration) { return initWithDuration(duration); }
-    void update(float t) override {
-        progress.push_back(t);
-        if (onUpdate_) onUpdate_(t);
-    }
-    void stop() override {
-        ++stops;
-        ActionInterval::stop();
-    }
-    ~RecorderAction() override {
-        if (destroyed) *destroyed = true;
-    }
-    std::vector<float> progress;
-    int stops = 0;
-    bool* destroyed = nullptr;
-
-private:
-    std::function<void(float)> onUpdate_;
 };
 
 }  // namespace stage::testing

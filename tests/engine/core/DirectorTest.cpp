@@ -44,7 +44,7 @@ TEST_F(DirectorTest, TimeScaleActsOnActionsAndTimers) {
     Probe* node = Probe::make("node", &log);
     director().getRunningScene()->addChild(node);
     node->schedule(&Probe::tick, 0.1f);
-    RefPtr<RecorderAction> action(RecorderAction::make(0.1f));
+    RefPtr<RecorderAction> action(RecorderAction::create(0.1f));
     node->runAction(action.get());
     director().getScheduler().setTimeScale(1.05f);
 

@@ -60,7 +60,7 @@ TEST_F(NodeTest, TimersAndActionsRegisteredBeforeEnteringStartPausedAndRunFromEn
     Probe* probe = Probe::make("p", &log);
     probe->schedule(&Probe::tick, 0.5f);
     probe->scheduleUpdate();
-    auto* action = RecorderAction::make(1.0f);
+    auto* action = RecorderAction::create(1.0f);
     probe->runAction(action);
     RefPtr<Probe> keep(probe);
     stepFrames(10, 0.1f);
@@ -81,7 +81,7 @@ TEST_F(NodeTest, BaseLeaveHandlerFreezesAndBaseEnterHandlerUnfreezesWithoutRerun
     layer->addChild(child);
     scene->addChild(layer);
     child->schedule(&Probe::tick);
-    auto* action = RecorderAction::make(10);
+    auto* action = RecorderAction::create(10);
     child->runAction(action);
     stepFrames(1);
     log.clear();
@@ -136,7 +136,7 @@ TEST_F(NodeTest, RemovalWithCleanupDropsEverythingAndWithoutKeepsItPaused) {
     RefPtr<Probe> keepPooled(pooled), keepGone(gone);
     for (Probe* p : {pooled, gone}) {
         p->schedule(&Probe::tick, 0.3f);
-        p->runAction(RecorderAction::make(10));
+        p->runAction(RecorderAction::create(10));
     }
     stepFrames(2, 0.1f);
     log.clear();

@@ -169,7 +169,7 @@ TEST_F(SchedulerTest, UnscheduleAllRemovesTimersAndUpdateButNotActions) {
     Probe* probe = addProbe("p");
     probe->scheduleUpdate();
     probe->schedule(&Probe::tick);
-    auto* action = RecorderAction::make(10);
+    auto* action = RecorderAction::create(10);
     probe->runAction(action);
     probe->unscheduleAllTimers();
     stepFrames(3);

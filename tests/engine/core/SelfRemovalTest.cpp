@@ -64,7 +64,7 @@ TEST_P(SelfRemovalTest, FromItsOwnActionCallback) {
     int laterSteps = 0;
     self->runAction(CallAction::make([this](Node*) { removeAndCarryOn(); }));
     // Later in the same pass and in the same frame's timers: neither may run.
-    self->runAction(RecorderAction::make(1.0f, [&](float) { ++laterSteps; }));
+    self->runAction(RecorderAction::create(1.0f, [&](float) { ++laterSteps; }));
     self->schedule(&Probe::tock);
     stepFrames(3);
     EXPECT_EQ(calls, 1);
@@ -125,7 +125,7 @@ TEST_F(CrossRemovalTest, ANodeCleanedUpByAnotherEarlierInTheFrameNeitherStepsNor
     int victimSteps = 0;
     int victimTimers = 0;
     killer->runAction(CallAction::make([&](Node*) { victim->removeFromParent(true); }));
-    victim->runAction(RecorderAction::make(1.0f, [&](float) { ++victimSteps; }));
+    victim->runAction(RecorderAction::create(1.0f, [&](float) { ++victimSteps; }));
     victim->scheduleUpdate();
     victim->schedule(&Probe::tick);
     victim->onUpdate = [&](float) { ++victimTimers; };

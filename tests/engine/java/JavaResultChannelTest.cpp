@@ -6,18 +6,12 @@
 #include <vector>
 
 #include "stage/base/GameThreadQueue.h"
+#include "support/FreshServices.h"
 
 namespace stage {
 namespace {
 
-class JavaResultChannelTest : public ::testing::Test {
-public:
-    void SetUp() override { GameThreadQueue::get().clear(); }
-    void TearDown() override {
-        JavaResultChannel::setHandler(nullptr);
-        GameThreadQueue::get().clear();
-    }
-};
+using JavaResultChannelTest = testing::FreshServices;
 
 TEST_F(JavaResultChannelTest, aResultFromAnyThreadIsHandledAtTheGameThreadsNextDrain) {
     std::vector<int> results;

@@ -4,7 +4,8 @@
 
 #include <vector>
 
-#include "engine/platform/PlatformTestSupport.h"
+#include "support/FreshServices.h"
+#include "support/LogCapture.h"
 
 namespace stage {
 namespace {
@@ -14,9 +15,10 @@ constexpr const char* kPrize = "com/vantu/prizeplatform/VantuPrizeInterface";
 
 // No test of this program starts a VM: the bridge against a real one is tested
 // with the desktop host's Java side (tests/host).
-TEST(JniBridgeWithoutVMTest, callsDoNothingAndTheMissIsLoggedOnce) {
+using JniBridgeWithoutVMTest = testing::FreshServices;
+
+TEST_F(JniBridgeWithoutVMTest, callsDoNothingAndTheMissIsLoggedOnce) {
     if (JniBridge::get().hasJavaVM()) GTEST_SKIP() << "a Java VM already runs in this process";
-    JniBridge::reset();
     testing::LogCapture log;
     EXPECT_FALSE(
         JniBridge::get().callStaticVoidMethod(kHelper, "showTips", JniBridge::kStringSignature, "a"));
@@ -24,13 +26,9 @@ TEST(JniBridgeWithoutVMTest, callsDoNothingAndTheMissIsLoggedOnce) {
         JniBridge::get().callStaticVoidMethod(kPrize, "gottaGift", JniBridge::kStringIntSignature, "t", 0));
     ASSERT_EQ(log.problems().size(), 1u);
     EXPECT_EQ(log.problems()[0].tag, "jni");
-    JniBridge::reset();
 }
 
-class JniBridgeFakeTest : public ::testing::Test {
-public:
-    void TearDown() override { JniBridge::reset(); }
-};
+using JniBridgeFakeTest = testing::FreshServices;
 
 TEST_F(JniBridgeFakeTest, aFakeJavaSideSeesEveryCallAndDecidesWhatIsMissing) {
     std::vector<JavaCall> calls;

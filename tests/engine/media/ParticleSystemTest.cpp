@@ -43,19 +43,12 @@ std::string particleList(const ListValues& v) {
     return text;
 }
 
-class ParticleSystemTest : public testing::HeadlessEngine {
+class ParticleSystemTest : public testing::SceneTest {
 protected:
     void SetUp() override {
-        HeadlessEngine::SetUp();
-        FileUtils::reset();
-        scene = Scene::create();
-        runScene(scene);
+        SceneTest::SetUp();
         holder = Node::create();
         scene->addChild(holder);
-    }
-    void TearDown() override {
-        FileUtils::reset();
-        HeadlessEngine::TearDown();
     }
 
     ParticleSystem* makeSystem(const ListValues& values, const std::string& name = "fx/burst.plist") {
@@ -72,7 +65,6 @@ protected:
         return -1;
     }
 
-    Scene* scene = nullptr;
     Node* holder = nullptr;
 };
 

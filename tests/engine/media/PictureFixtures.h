@@ -159,29 +159,11 @@ inline std::string sheetList(const std::vector<SheetFrame>& frames, const std::s
     return xml;
 }
 
+// The engine's reset leaves the caches, the image hook and the files empty.
 class MediaTest : public HeadlessEngine {
 protected:
-    void SetUp() override {
-        HeadlessEngine::SetUp();
-        resetMedia();
-    }
-    void TearDown() override {
-        resetMedia();
-        HeadlessEngine::TearDown();
-    }
-
     static void addFile(const std::string& name, const std::string& contents) {
         FileUtils::get().addVirtualFile(name, contents);
-    }
-
-private:
-    static void resetMedia() {
-        ImageLoader::setPreDecodeHook(nullptr);
-        AnimationCache::reset();
-        SpriteFrameCache::reset();
-        TextureCache::reset();
-        BitmapFont::purgeCache();
-        FileUtils::reset();
     }
 };
 

@@ -22,7 +22,9 @@
 #include "stage/media/Sprite.h"
 #include "stage/media/SpriteFrame.h"
 #include "stage/media/TextureCache.h"
+#include "stage/platform/GameRandom.h"
 #include "support/HeadlessEngine.h"
+#include "support/TempFolder.h"
 
 namespace stage {
 namespace {
@@ -37,25 +39,10 @@ class ScreenRendererTest : public testing::HeadlessEngine {
 protected:
     void SetUp() override {
         HeadlessEngine::SetUp();
-        TextureCache::reset();
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        // The process id keeps two builds that run the same test at once apart.
-        std::string name = "screen-renderer-" + std::to_string(::getpid()) + "-" + test->test_suite_name() +
-                           "-" + test->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        folder_ = std::filesystem::path(::testing::TempDir()) / name;
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
         scene_ = Scene::create();
     }
 
-    void TearDown() override {
-        TextureCache::reset();
-        std::filesystem::remove_all(folder_);
-        HeadlessEngine::TearDown();
-    }
-
-    std::string pathOf(const std::string& name) const { return (folder_ / name).string(); }
+    std::string pathOf(const std::string& name) const { return folder_.file(name); }
 
     std::string writeFilledPicture(const std::string& name, Color4B colour, int width, int height) {
         std::vector<std::uint8_t> rgba;
@@ -95,7 +82,7 @@ protected:
         return l;
     }
 
-    std::filesystem::path folder_;
+    testing::TempFolder folder_{"screen-renderer"};
     Scene* scene_ = nullptr;
     std::vector<std::uint8_t> picture_;
 };

@@ -170,9 +170,7 @@ TEST_F(TableViewTest, DirectHandlerCallsWithASyntheticTouchSelectTheCellUnderThe
 class LockableList : public TableView {
 public:
     static LockableList* create(TableViewDataSource* source, const Size& viewSize) {
-        auto* list = new LockableList();
-        list->initWithViewSize(viewSize, nullptr);
-        list->autorelease();
+        auto* list = createObject<LockableList>(&LockableList::initWithViewSize, viewSize, nullptr);
         list->setDataSource(source);
         list->updateCellPositions();
         list->updateContentSize();

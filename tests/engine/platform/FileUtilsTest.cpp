@@ -2,23 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/PlatformTestSupport.h"
 #include "stage/platform/PropertyList.h"
+#include "support/FreshServices.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace stage {
 namespace {
 
-class FileUtilsTest : public ::testing::Test {
+class FileUtilsTest : public testing::FreshServices {
 protected:
     void SetUp() override {
-        FileUtils::reset();
+        FreshServices::SetUp();
         assets.write("effect/effect_anima.xml", "<pack/>");
         assets.write("effect/sheet.plist", "sheet on disk");
         assets.write("bytes.bin", std::string("\x00\x01\xFF", 3));
         files().setAssetRoot(assets.path().string());
     }
-    void TearDown() override { FileUtils::reset(); }
-
     static FileUtils& files() { return FileUtils::get(); }
 
     testing::TempFolder assets;

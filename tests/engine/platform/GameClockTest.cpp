@@ -5,20 +5,22 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/FreshServices.h"
+
 namespace stage {
 namespace {
 
-class GameClockTest : public ::testing::Test {
+class GameClockTest : public testing::FreshServices {
 protected:
     void SetUp() override {
         const char* zone = std::getenv("TZ");
         hadZone_ = zone != nullptr;
         if (zone) savedZone_ = zone;
         useZone("UTC");
-        GameClock::reset();
+        FreshServices::SetUp();
     }
     void TearDown() override {
-        GameClock::reset();
+        FreshServices::TearDown();
         if (hadZone_) {
             setenv("TZ", savedZone_.c_str(), 1);
         } else {

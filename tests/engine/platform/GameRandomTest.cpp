@@ -4,16 +4,14 @@
 
 #include <cstdlib>
 
-#include "engine/platform/PlatformTestSupport.h"
+#include "support/FreshServices.h"
+#include "support/LogCapture.h"
 
 namespace stage {
 namespace {
 
-class GameRandomTest : public ::testing::Test {
+class GameRandomTest : public testing::FreshServices {
 protected:
-    void SetUp() override { GameRandom::reset(); }
-    void TearDown() override { GameRandom::reset(); }
-
     static GameRandom& random() { return GameRandom::get(); }
 };
 

@@ -7,16 +7,15 @@
 #include <algorithm>
 #include <chrono>
 
-#include "engine/platform/PlatformTestSupport.h"
+#include "support/FreshServices.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace stage {
 namespace {
 
-class KeyValueStoreTest : public ::testing::Test {
+class KeyValueStoreTest : public testing::FreshServices {
 protected:
-    void SetUp() override { KeyValueStore::reset(); }
-    void TearDown() override { KeyValueStore::reset(); }
-
     static KeyValueStore& store() { return KeyValueStore::get(); }
 
     // What a new run of the game sees: the in-memory state is gone, the file is read again.

@@ -4,8 +4,8 @@
 
 #include <limits>
 
-#include "engine/platform/PlatformTestSupport.h"
 #include "stage/platform/FileUtils.h"
+#include "support/LogCapture.h"
 
 namespace stage {
 namespace {

@@ -2,20 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/PlatformTestSupport.h"
 #include "stage/platform/FileUtils.h"
+#include "support/FreshServices.h"
+#include "support/LogCapture.h"
 
 namespace stage {
 namespace {
 
-class StringDictionaryTest : public ::testing::Test {
+// The reset also drains the autorelease pool of the dictionaries made.
+class StringDictionaryTest : public testing::FreshServices {
 protected:
-    void SetUp() override { FileUtils::reset(); }
-    void TearDown() override {
-        AutoreleasePool::shared().drain();
-        FileUtils::reset();
-    }
-
     testing::LogCapture log;
 };
 

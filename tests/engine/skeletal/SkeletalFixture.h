@@ -139,27 +139,10 @@ inline ExportPlan figure(const std::string& name) {
     return plan;
 }
 
+// The engine's reset joins the loader thread before it empties the game-thread
+// queue, so no completion of one test arrives in the next.
 class SkeletalTest : public HeadlessEngine {
 protected:
-    void SetUp() override {
-        HeadlessEngine::SetUp();
-        resetCaches();
-    }
-
-    void TearDown() override {
-        // First: joins the loader thread and releases the targets of pending requests.
-        ArmatureDataManager::reset();
-        HeadlessEngine::TearDown();
-        resetCaches();
-    }
-
-    static void resetCaches() {
-        ArmatureDataManager::reset();
-        SpriteFrameCache::reset();
-        TextureCache::reset();
-        FileUtils::reset();
-    }
-
     static ArmatureDataManager& manager() { return ArmatureDataManager::get(); }
 
     // Writes `dir/<name>.ExportJson` and its sheet `dir/<name>0.plist`; returns the export's path.

@@ -21,10 +21,9 @@ namespace {
 class ProbeImage : public Node {
 public:
     static ProbeImage* create(float width, float height, bool* destroyed) {
-        auto* node = new ProbeImage(destroyed);
-        node->init();
+        auto* node = createObject<ProbeImage>();
+        node->destroyed_ = destroyed;
         node->setContentSize(Size(width, height));
-        node->autorelease();
         return node;
     }
     ~ProbeImage() override {
@@ -32,18 +31,15 @@ public:
     }
 
 private:
-    explicit ProbeImage(bool* destroyed) : destroyed_(destroyed) {}
-    bool* destroyed_;
+    bool* destroyed_ = nullptr;
 };
 
 // A full-screen layer below the menus that claims whatever reaches it.
 class Backdrop : public Layer {
 public:
     static Backdrop* create() {
-        auto* layer = new Backdrop();
-        layer->init();
+        auto* layer = createObject<Backdrop>();
         layer->setTouchEnabled(true);
-        layer->autorelease();
         return layer;
     }
     bool onTouchBegan(Touch* /*touch*/, Event* /*event*/) override {
@@ -51,9 +47,6 @@ public:
         return true;
     }
     int began = 0;
-
-private:
-    Backdrop() = default;
 };
 
 Node* image(float width, float height) {

@@ -18,11 +18,6 @@ struct Observer : Ref {
 
 class NotificationCenterTest : public testing::HeadlessEngine {
 public:
-    void TearDown() override {
-        NotificationCenter::reset();
-        HeadlessEngine::TearDown();
-    }
-
     NotificationCenter& centre() { return NotificationCenter::get(); }
     // Registers `who` for `name`, recording "who" on each call.
     void observe(Ref* target, const std::string& who, const std::string& name = "VANTU") {
