@@ -6,6 +6,7 @@
 #include "app/SplashScene.h"
 #include "app/ZQGameStoryScene.h"
 #include "stage/core/Scene.h"
+#include "world/KXGameScene.h"
 
 namespace {
 
@@ -30,9 +31,7 @@ stage::Scene* KXSceneFactory::startScene() {
 }
 
 stage::Scene* KXSceneFactory::gameScene() {
-    // The run scene is not built yet: an empty scene stands in for it, so the
-    // lobby's start buttons and the replay still switch scenes as they will.
-    return stage::Scene::create();
+    return KXGameScene::scene();
 }
 
 stage::Scene* KXSceneFactory::sceneForId(int id) {
