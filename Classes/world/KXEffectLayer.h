@@ -4,13 +4,18 @@
 // Every run class reaches it through the registry and passes points in the
 // control layer's coordinates (the effect layer sits at the origin).
 
+#include <vector>
+
 #include "stage/base/RefList.h"
 #include "stage/core/Layer.h"
+#include "stage/media/ParticleSystem.h"
 
 namespace stage {
-class ParticleSystem;
+class FiniteTimeAction;
 class Sprite;
 }  // namespace stage
+struct BombSpriteSpec;
+struct FloatingLabelSpec;
 
 // The burst kinds of playAnimateForBomb; 3 and any unknown value give dark smoke.
 enum BOMB_PARTICLE {
@@ -100,7 +105,7 @@ public:
 
     // For the tests and the benchmark.
     ParticlePool* getParticlePool(int index) const;
-    stage::ParticleSystem* getWind() const { return wind; }
+    stage::ParticleSystem* getWind() const { return wind.get(); }
     stage::Layer* getLowerEffectLayer() const { return lowerEffectLayer; }
     stage::Layer* getUpperEffectLayer() const { return upperEffectLayer; }
     std::size_t getScrollingEffectCount() const;
@@ -114,6 +119,17 @@ private:
     stage::Layer* lowerEffectLayer = nullptr;
     stage::Layer* upperEffectLayer = nullptr;
     stage::RefList<stage::Node>* scrollingEffects = nullptr;
-    stage::ParticleSystem* wind = nullptr;
+    // Held here as well as by the control layer, so the wind lives as long as this layer.
+    stage::RefPtr<stage::ParticleSystem> wind;
     bool dataReady = false;
+
+    static stage::ParticleSystem* makePooledParticle(const char* file);
+    stage::Sprite* makeBombSprite(const BombSpriteSpec& spec, const stage::Vec2& pos);
+    stage::FiniteTimeAction* bombSpriteMotion(const BombSpriteSpec& spec, float delay);
+    void playBeam(const BombSpriteSpec& spec, const stage::Vec2& from, const stage::Vec2& to, float delay);
+    void addBombSprite(stage::Sprite* sprite, const BombSpriteSpec& spec, stage::FiniteTimeAction* motion);
+    stage::Node* makeFloatingLabel(const FloatingLabelSpec& spec, const char* text);
+    stage::FiniteTimeAction* floatingLabelMotion(const FloatingLabelSpec& spec);
+    // The sequence of the steps given (null steps skipped), ending in the removal.
+    stage::FiniteTimeAction* thenRemove(std::vector<stage::FiniteTimeAction*> steps);
 };
