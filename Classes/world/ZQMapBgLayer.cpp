@@ -23,19 +23,6 @@ constexpr stage::Vec2 kPlanetPosition(490, 380);
 constexpr const char* kWasteLandContainerFrame = "fxcs_guang1.png";
 constexpr const char* kGoldContainerFrame = "taikong_zj_0.png";
 
-struct Glow {
-    const char* frame;
-    stage::Vec2 position;
-    float scale;
-    float fadeOutSeconds;
-    float fadeInSeconds;
-};
-constexpr std::uint8_t kGlowDimOpacity = 150;
-constexpr Glow kGlows[] = {
-    {"fxcs_guang0.png", {133, 219}, 1.0f, 3.5f, 2.5f},
-    {"fxcs_guang1.png", {717, 214}, 1.3f, 2.5f, 1.5f},
-};
-
 constexpr int kColorLayerTag = 911;
 constexpr stage::Vec2 kColorLayerPosition(400, 240);
 constexpr float kColorLayerScale = 16;
@@ -171,13 +158,13 @@ void ZQMapBgLayer::initBaseWasteLand() {
     addContainers(WasterLandBatchNode, firstLayerOfType(0), kWasteLandContainerFrame);
 
     stage::Node* ruins = containerOfLayer(0);
-    for (const Glow& glow : kGlows) {
+    for (const BgGlow& glow : kBgGlows) {
         stage::Sprite* sprite = frameSprite(glow.frame);
         sprite->setPosition(glow.position);
         sprite->setScale(glow.scale);
         ruins->addChild(sprite, -1);
         sprite->runAction(stage::RepeatForever::create(
-            stage::Sequence::create(stage::FadeTo::create(glow.fadeOutSeconds, kGlowDimOpacity),
+            stage::Sequence::create(stage::FadeTo::create(glow.fadeOutSeconds, kBgGlowDimOpacity),
                                     stage::FadeTo::create(glow.fadeInSeconds, 255))));
     }
 }
