@@ -66,13 +66,20 @@ public:
     void hideEffectLayerCallBack();
     int getBossFightColorType(int npcType);
 
+    // The sprites waiting in a layer's free list (0 for a layer that is not 0 to 7).
+    int getFreeSpriteCount(int layer) const;
+
 private:
     // Object Pool: every background sprite is made once per run. A sprite that
     // leaves the screen (or the layout) goes back to its layer's free list as it is;
     // placing it again sets its position, the only thing a user changes.
     void recycleSprite(stage::Sprite* sprite);
+    // Null when the picture's frame is not loaded.
     stage::Sprite* makeBgSprite(int layer, int index);
     stage::Node* containerOfLayer(int layer);
+    void addContainers(stage::Layer* holder, int firstLayer, const char* frameName);
+    // A layer that cannot lay a sprite (a broken install) stays empty, logged once.
+    void giveUpLayer(int layer, const char* reason);
 
     float leftLines[kBgLayerCount] = {};
     stage::Layer* WasterLandBatchNode = nullptr;
@@ -81,4 +88,5 @@ private:
     int BgType = 0;
     stage::RefList<stage::Sprite>* freeLists[kBgLayerCount] = {};
     stage::Sprite* colorLayer = nullptr;  // a child of this layer
+    bool layerGivenUp[kBgLayerCount] = {};
 };

@@ -1,7 +1,11 @@
 #pragma once
-// The parallax layers of the background and the boss colours. Layer i has the
+// The background's parallax layers, glows and boss colours. Layer i has the
 // z-order and container tag (i + 1) x 100; layers 0 to 3 are the ruined city
 // (background type 0), 4 to 7 the space of the gold area (type 1).
+
+#include <cstdint>
+
+#include "stage/base/Geometry.h"
 
 constexpr int kBgLayerCount = 8;
 constexpr int kBgLayersPerType = 4;
@@ -48,6 +52,20 @@ constexpr BgLayerRow kBgLayerTable[kBgLayerCount] = {
     {16, 1, 10, 0.07f, 198, false, 900, false},  // 5 far rocks
     {17, 1, 10, 0.10f, 160, false, 800, false},  // 6 middle rocks
     {18, 1, 10, 0.14f, 130, false, 700, false},  // 7 near rocks
+};
+
+// The two glows behind the ruins, which dim and brighten forever.
+struct BgGlow {
+    const char* frame;
+    stage::Vec2 position;  // in the container of layer 0
+    float scale;
+    float fadeOutSeconds;  // down to kBgGlowDimOpacity
+    float fadeInSeconds;   // back to 255
+};
+constexpr std::uint8_t kBgGlowDimOpacity = 150;
+constexpr BgGlow kBgGlows[] = {
+    {"fxcs_guang0.png", {133, 219}, 1.0f, 3.5f, 2.5f},
+    {"fxcs_guang1.png", {717, 214}, 1.3f, 2.5f, 1.5f},
 };
 
 // The colour layer's picture by colour type; a boss that is not listed below has
