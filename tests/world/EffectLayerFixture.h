@@ -38,7 +38,7 @@ protected:
         ImageEncrypGlobal::getInstance()->setIsImageEncryp(true);
         // What the loading scene and the run scene's steps before 60 leave loaded.
         Singleton<AnimatePacker3>::getInstance()->loadAnimations("effect/effect_anima.xml");
-        for (const char* sheet : {"game/game.plist", "game/words.plist"})
+        for (const char* sheet : {"bg.plist", "game/game.plist", "game/words.plist"})
             stage::SpriteFrameCache::get().addSpriteFramesWithFile(sheet);
 
         controlLayer = stage::Layer::create();
