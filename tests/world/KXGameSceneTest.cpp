@@ -46,71 +46,69 @@ class KXGameSceneLoadTest : public KXGameSceneTest, public ::testing::WithParamI
 
 TEST_P(KXGameSceneLoadTest, LoadsOneStepPerFrameAndStartsTheRunAtFrame100) {
     const bool tutorialExpected = GetParam() == 0;
-    {
-        save(SAVE_HERO_INDEX, 3);
-        save(SAVE_GAME_GUIDE, GetParam());
-        StandInPlay::get().guideSeconds = -1;
-        enterRun();
+    save(SAVE_HERO_INDEX, 3);
+    save(SAVE_GAME_GUIDE, GetParam());
+    StandInPlay::get().guideSeconds = -1;
+    enterRun();
 
-        EXPECT_EQ(stored(SAVE_HERO_INDEX), 0);
-        ASSERT_NE(gameScene(), nullptr);
-        ASSERT_NE(gameScene()->getCover(), nullptr);
-        EXPECT_EQ(gameScene()->getCover()->getLocalZOrder(), 999);
-        EXPECT_EQ(gameScene()->getCover()->getOpacity(), 255);
+    EXPECT_EQ(stored(SAVE_HERO_INDEX), 0);
+    ASSERT_NE(gameScene(), nullptr);
+    ASSERT_NE(gameScene()->getCover(), nullptr);
+    EXPECT_EQ(gameScene()->getCover()->getLocalZOrder(), 999);
+    EXPECT_EQ(gameScene()->getCover()->getOpacity(), 255);
 
-        // Sheets and the texture, one group per step.
-        struct Asset {
-            int step;
-            const char* sheet;
-        };
-        for (const Asset& asset : {Asset{10, "bg.plist"}, Asset{15, "count/count1.plist"},
-                                   Asset{20, "goldArea.plist"}, Asset{35, "game/words.plist"}}) {
-            frames(asset.step - 1 - gameScene()->getLoadStep());
-            EXPECT_FALSE(SpriteFrameCache::get().isSpriteFramesWithFileLoaded(asset.sheet)) << asset.sheet;
-            frames(1);
-            EXPECT_TRUE(SpriteFrameCache::get().isSpriteFramesWithFileLoaded(asset.sheet)) << asset.sheet;
-        }
-
-        frames(59 - gameScene()->getLoadStep());
-        EXPECT_EQ(control(), nullptr);
+    // Sheets and the texture, one group per step.
+    struct Asset {
+        int step;
+        const char* sheet;
+    };
+    for (const Asset& asset : {Asset{10, "bg.plist"}, Asset{15, "count/count1.plist"},
+                               Asset{20, "goldArea.plist"}, Asset{35, "game/words.plist"}}) {
+        frames(asset.step - 1 - gameScene()->getLoadStep());
+        EXPECT_FALSE(SpriteFrameCache::get().isSpriteFramesWithFileLoaded(asset.sheet)) << asset.sheet;
         frames(1);
-        ASSERT_NE(control(), nullptr);
-        EXPECT_TRUE(control()->isFrozen());
-        EXPECT_FALSE(control()->isRunning());
-        EXPECT_EQ(control()->getParent(), gameScene());
-        EXPECT_NE(registry()->getMapLayer(), nullptr);
-        EXPECT_NE(registry()->getEffectLayer(), nullptr);
-
-        frames(9);
-        EXPECT_EQ(registry()->getGuideLogic(), nullptr);
-        frames(1);
-        EXPECT_EQ(registry()->getGuideLogic() != nullptr, tutorialExpected);
-        if (tutorialExpected) {
-            EXPECT_EQ(static_cast<stage::Node*>(registry()->getGuideLogic())->getLocalZOrder(), 99999);
-            EXPECT_NE(registry()->getGuideLayer(), nullptr);
-        }
-
-        frames(9);
-        EXPECT_EQ(hud(), nullptr);
-        frames(1);
-        ASSERT_NE(hud(), nullptr);
-        EXPECT_EQ(control()->getGameHud(), hud());
-        EXPECT_EQ(hud()->getControlLayer(), control());
-        EXPECT_EQ(hud()->getParent(), gameScene());
-        EXPECT_TRUE(hud()->isRunning());
-
-        frames(19);
-        EXPECT_NE(gameScene()->getCover(), nullptr);
-        EXPECT_TRUE(control()->isFrozen());
-        frames(1);
-        EXPECT_EQ(gameScene()->getCover(), nullptr);
-        EXPECT_FALSE(control()->isFrozen());
-        EXPECT_TRUE(control()->isRunning());
-        const stage::AudioEngine& audio = stage::AudioEngine::get();
-        EXPECT_EQ(audio.getBackgroundMusic(), "sound/BGM05.ogg");
-        EXPECT_TRUE(audio.isBackgroundMusicLooping());
-        EXPECT_EQ(hero()->calls().count("reset"), 1);
+        EXPECT_TRUE(SpriteFrameCache::get().isSpriteFramesWithFileLoaded(asset.sheet)) << asset.sheet;
     }
+
+    frames(59 - gameScene()->getLoadStep());
+    EXPECT_EQ(control(), nullptr);
+    frames(1);
+    ASSERT_NE(control(), nullptr);
+    EXPECT_TRUE(control()->isFrozen());
+    EXPECT_FALSE(control()->isRunning());
+    EXPECT_EQ(control()->getParent(), gameScene());
+    EXPECT_NE(registry()->getMapLayer(), nullptr);
+    EXPECT_NE(registry()->getEffectLayer(), nullptr);
+
+    frames(9);
+    EXPECT_EQ(registry()->getGuideLogic(), nullptr);
+    frames(1);
+    EXPECT_EQ(registry()->getGuideLogic() != nullptr, tutorialExpected);
+    if (tutorialExpected) {
+        EXPECT_EQ(static_cast<stage::Node*>(registry()->getGuideLogic())->getLocalZOrder(), 99999);
+        EXPECT_NE(registry()->getGuideLayer(), nullptr);
+    }
+
+    frames(9);
+    EXPECT_EQ(hud(), nullptr);
+    frames(1);
+    ASSERT_NE(hud(), nullptr);
+    EXPECT_EQ(control()->getGameHud(), hud());
+    EXPECT_EQ(hud()->getControlLayer(), control());
+    EXPECT_EQ(hud()->getParent(), gameScene());
+    EXPECT_TRUE(hud()->isRunning());
+
+    frames(19);
+    EXPECT_NE(gameScene()->getCover(), nullptr);
+    EXPECT_TRUE(control()->isFrozen());
+    frames(1);
+    EXPECT_EQ(gameScene()->getCover(), nullptr);
+    EXPECT_FALSE(control()->isFrozen());
+    EXPECT_TRUE(control()->isRunning());
+    const stage::AudioEngine& audio = stage::AudioEngine::get();
+    EXPECT_EQ(audio.getBackgroundMusic(), "sound/BGM05.ogg");
+    EXPECT_TRUE(audio.isBackgroundMusicLooping());
+    EXPECT_EQ(hero()->calls().count("reset"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(GuideSaved, KXGameSceneLoadTest, ::testing::Values(0, 1));
