@@ -71,6 +71,8 @@ TEST(HostOptions, RejectsMalformedValues) {
         {"--clock", "yesterday"},
         {"--clock", "2026-13-01T00:00:00"},
         {"--frobnicate", "1"},
+        {"--run", "fast"},
+        {"--run"},
         {"stray"},
     };
     for (const auto& args : cases) {
@@ -78,6 +80,12 @@ TEST(HostOptions, RejectsMalformedValues) {
         EXPECT_FALSE(parse(args, &error)) << args[0];
         EXPECT_FALSE(error.empty()) << args[0];
     }
+}
+
+TEST(HostOptions, RunStartsNoRunUnlessAskedForOneOfTheTwoKinds) {
+    EXPECT_EQ(parse({})->run, host::RunStart::None);
+    EXPECT_EQ(parse({"--run", "normal"})->run, host::RunStart::Normal);
+    EXPECT_EQ(parse({"--run", "black-hole"})->run, host::RunStart::BlackHole);
 }
 
 TEST(HostOptions, ClockReadsLocalDateTimeAndUnixSeconds) {
