@@ -9,6 +9,7 @@
 #include "GameEntry.h"
 #include "HostFolders.h"
 #include "HostServices.h"
+#include "app/KXSceneManager.h"
 #include "stage/audio/AudioEngine.h"
 #include "stage/base/HostChannel.h"
 #include "stage/base/Log.h"
@@ -21,6 +22,7 @@
 #include "stage/platform/FileUtils.h"
 #include "stage/platform/GameClock.h"
 #include "stage/platform/KeyValueStore.h"
+#include "world/KXGameMediator.h"
 
 #ifndef RUNNER_ASSET_DIR
 #define RUNNER_ASSET_DIR "assets"
@@ -87,6 +89,8 @@ bool GameHost::prepare() {
     stage::HostChannel::get().onSceneSwitched = [this](int id) {
         currentScene_ = id;
         timeline_.print("scene " + std::to_string(id));
+        // The lobby is built now and swapped in at the next frame: the run starts after that one.
+        if (id == SCENE_START && options_.run != RunStart::None && !runStarted_) runStartFrame_ = frames_ + 1;
     };
 
     if (!options_.touchesFile.empty()) {
@@ -183,6 +187,7 @@ void GameHost::runFrames() {
         ++frames_;
         stage::GameClock::get().advance(kFrameSeconds);
         takeSnapshots(now);
+        startRunOnceLobbyIsUp();
         if (director.isEnded()) {
             timeline_.print("director ended");
             break;
@@ -250,6 +255,16 @@ void GameHost::takeSnapshots(double now) {
         else
             STAGE_LOG_WARN("host", "snapshot %s not written", Timeline::quote(shot.file).c_str());
     }
+}
+
+// Once per process, as the lobby's buttons will: the game type, then the run scene.
+void GameHost::startRunOnceLobbyIsUp() {
+    if (runStarted_ || runStartFrame_ < 0 || frames_ <= runStartFrame_) return;
+    runStarted_ = true;
+    runStartFrame_ = -1;
+    KXGameMediator::sharedMediator()->setGameType(options_.run == RunStart::BlackHole ? GAME_BLACK_HOLE
+                                                                                      : GAME_NORMAL);
+    KXSceneManager::sharedSceneManager()->runSceneWithId(SCENE_GAME, false);
 }
 
 }  // namespace host

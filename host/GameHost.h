@@ -31,6 +31,7 @@ private:
     void deliverTouches(double now, long frame);
     void skipTouches(double now);
     void takeSnapshots(double now);
+    void startRunOnceLobbyIsUp();
 
     HostOptions options_;
     Timeline& timeline_;
@@ -43,6 +44,9 @@ private:
     double foregroundAt_ = 0;
     std::size_t nextBackground_ = 0;
     int currentScene_ = -99;
+    // The frame after which the lobby is up and the asked run starts; -1: none pending.
+    long runStartFrame_ = -1;
+    bool runStarted_ = false;
     long frames_ = 0;
 };
 

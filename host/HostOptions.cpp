@@ -130,7 +130,8 @@ const char* hostUsage() {
            "  --touches FILE       touch script: '<seconds> <tap|down|move|up> <x> <y> [finger]' a line\n"
            "  --background T:D     go to the background at T seconds for D seconds (repeatable)\n"
            "  --snapshot T:FILE    write a picture of the screen at T seconds (repeatable)\n"
-           "  --prize-answer N     what the prize platform answers, an int (default 1)\n";
+           "  --prize-answer N     what the prize platform answers, an int (default 1)\n"
+           "  --run KIND           once the lobby is up, start a run: normal or black-hole\n";
 }
 
 std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args, std::string& error) {
@@ -195,6 +196,15 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
                 return std::nullopt;
             }
             options.prizeAnswer = *n;
+        } else if (arg == "--run") {
+            if (value == "normal") {
+                options.run = RunStart::Normal;
+            } else if (value == "black-hole") {
+                options.run = RunStart::BlackHole;
+            } else {
+                error = "bad --run " + value + " (want normal or black-hole)";
+                return std::nullopt;
+            }
         } else {
             error = "unknown option " + arg;
             return std::nullopt;

@@ -18,6 +18,10 @@ struct Background {
     double forSeconds = 0;
 };
 
+// What the host does once the lobby is up for the first time: nothing, or start
+// a run of that kind as the lobby's start and black-hole buttons would.
+enum class RunStart { None, Normal, BlackHole };
+
 struct HostOptions {
     std::string assetDir;              // empty: the generated asset set of the build
     std::string dataDir;               // empty: $XDG_DATA_HOME/runner or ~/.local/share/runner
@@ -27,6 +31,7 @@ struct HostOptions {
     std::vector<Background> backgrounds;
     std::vector<Snapshot> snapshots;
     int prizeAnswer = 1;
+    RunStart run = RunStart::None;
     bool help = false;
 };
 

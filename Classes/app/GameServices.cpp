@@ -10,7 +10,9 @@
 #include "app/ZQTaskSystem.h"
 #include "app/ZQTips.h"
 #include "stage/services/EngineServices.h"
+#include "hud/StandInPlay.h"
 #include "world/KXGameMediator.h"
+#include "world/KXSharedJsonData.h"
 
 namespace {
 
@@ -21,6 +23,9 @@ constexpr stage::Service kGameServices[] = {
     stage::lazyService<KXSceneManager>("scene switcher"),
     // The run's registry points at layers, never owns them.
     stage::lazyService<KXGameMediator>("run registry"),
+    // The run interface's stand-ins back on the plainest path of a player.
+    {"stand-in play", &StandInPlay::reset},
+    stage::lazyService<KXSharedJsonData>("coin glyphs"),
     stage::lazyService<ZQTips>("tips dialog"),
     // The tasks read the save and the texts and show tips through the Java helper.
     stage::lazyService<ZQTaskSystem>("tasks"),

@@ -7,6 +7,7 @@
 #include "lobby/KXStartScene.h"
 #include "stage/core/Scene.h"
 #include "world/KXGameMediator.h"
+#include "world/KXGameScene.h"
 
 namespace {
 
@@ -31,9 +32,7 @@ stage::Scene* KXSceneFactory::startScene() {
 }
 
 stage::Scene* KXSceneFactory::gameScene() {
-    // The run scene is not built yet: an empty scene stands in for it, so the
-    // lobby's start buttons and the replay still switch scenes as they will.
-    return stage::Scene::create();
+    return KXGameScene::scene();
 }
 
 stage::Scene* KXSceneFactory::sceneForId(int id) {

@@ -1,29 +1,22 @@
 #include "app/LoadingScene.h"
 
-#include <cstdio>
 #include <ctime>
 
 #include "app/AnimatePacker3.h"
 #include "app/KXGameSave.h"
 #include "app/KXGameSound.h"
 #include "app/KXSceneManager.h"
-#include "app/KXStaticData.h"
+#include "app/LoadingCover.h"
 #include "app/PetStatTable.h"
 #include "app/Singleton.h"
 #include "stage/base/Log.h"
 #include "stage/core/Scene.h"
-#include "stage/media/LabelTTF.h"
 #include "stage/platform/GameClock.h"
-#include "stage/platform/GameRandom.h"
-#include "stage/skeletal/Armature.h"
-#include "stage/skeletal/ArmatureAnimation.h"
 #include "stage/skeletal/ArmatureDataManager.h"
 
 namespace {
 
 constexpr const char* kTag = "loading";
-constexpr stage::Color3B kYellow{255, 255, 0};
-constexpr int kTipCount = 4;
 constexpr float kTipSeconds = 2.5f;
 constexpr int kThreeDaysInSeconds = 259200;
 
@@ -43,19 +36,8 @@ int truncatedBaseAttack(PET_TYPE type) {
 bool LoadingScene::init() {
     if (!Layer::init()) return false;
 
-    tipLabel = stage::LabelTTF::create("", "arial", 25);
+    tipLabel = fillLoadingCover(this);
     if (tipLabel == nullptr) return false;
-    tipLabel->setPosition(400, 50);
-    addChild(tipLabel);
-    showWords();
-
-    addRunningBoy();
-
-    if (stage::LabelTTF* loading = stage::LabelTTF::create("Loading...", "arial", 15)) {
-        loading->setPosition(710, 30);
-        loading->setColor(kYellow);
-        addChild(loading);
-    }
 
     isDataLoaded = false;
     scheduleOnce(&LoadingScene::updateLoading, 0.1f);
@@ -63,27 +45,8 @@ bool LoadingScene::init() {
     return true;
 }
 
-void LoadingScene::addRunningBoy() {
-    stage::ArmatureDataManager::get().addArmatureFileInfo("armature/boy_loading.ExportJson");
-    stage::Armature* boy = stage::Armature::create("boy_loading");
-    if (boy == nullptr) {
-        // The scene still loads and ends; it only lacks its picture.
-        STAGE_LOG_WARN(kTag, "no armature boy_loading; the loading scene shows no runner");
-        return;
-    }
-    boy->setScale(0.3f);
-    boy->getAnimation()->play("run");
-    boy->setPosition(700, 50);
-    addChild(boy);
-}
-
 void LoadingScene::showWords() {
-    const long r = stage::GameRandom::get().next() % kTipCount;
-    char key[16];
-    std::snprintf(key, sizeof key, "tip%ld", r + 1);
-    // A key missing from the text table shows no tip rather than a stale one.
-    tipLabel->setString(KXStaticData::sharedStaticData()->getLabelText(key));
-    tipLabel->setColor(kYellow);
+    showRandomTip(tipLabel);
 }
 
 void LoadingScene::updateLoading(float /*dt*/) {

@@ -34,7 +34,6 @@ public:
     static constexpr int kLastLoadStep = 30;
 
 private:
-    void addRunningBoy();
     void requestArmatures();
     void writeFirstRunValues();
     void mendDefaultsWrittenFlag();

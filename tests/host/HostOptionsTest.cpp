@@ -73,6 +73,8 @@ TEST(HostOptions, RejectsMalformedValues) {
         {"--clock", "2026-13-01T00:00:00"},
         {"--clock", "2026-03-01T08:30:00junk"},
         {"--frobnicate", "1"},
+        {"--run", "fast"},
+        {"--run"},
         {"stray"},
     };
     for (const auto& args : cases) {
@@ -119,8 +121,7 @@ TEST(HostOptions, RefusesValuesOutsideWhatTheHostCanHold) {
 }
 
 TEST(HostOptions, TakesTheEdgesOfWhatItCanHold) {
-    setenv("TZ", "UTC", 1);
-    tzset();
+    ScopedEnvironment zone("TZ", "UTC");
     auto options = parse({"--clock", "253402300799", "--seconds", "86400", "--prize-answer", "-2147483648"});
     ASSERT_TRUE(options);
     EXPECT_EQ(*options->clock, 253402300799);
@@ -130,6 +131,12 @@ TEST(HostOptions, TakesTheEdgesOfWhatItCanHold) {
     EXPECT_EQ(*host::parseClock("0"), 0);
     EXPECT_EQ(*host::parseClock("9999-12-31T23:59:59"), 253402300799);
     EXPECT_EQ(*host::parseClock("1970-01-01"), 0);
+}
+
+TEST(HostOptions, RunStartsNoRunUnlessAskedForOneOfTheTwoKinds) {
+    EXPECT_EQ(parse({})->run, host::RunStart::None);
+    EXPECT_EQ(parse({"--run", "normal"})->run, host::RunStart::Normal);
+    EXPECT_EQ(parse({"--run", "black-hole"})->run, host::RunStart::BlackHole);
 }
 
 TEST(HostOptions, ClockReadsLocalDateTimeAndUnixSeconds) {

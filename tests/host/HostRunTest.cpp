@@ -73,6 +73,51 @@ TEST_F(HostRunTest, BackgroundAndForegroundAppearOnTheTimeline) {
     EXPECT_TRUE(backgroundAtOne);
 }
 
+// The time of the first line that ends with `tail`, or -1.
+double timeOfLineEndingWith(const HostRun& run, const std::string& tail) {
+    for (const auto& line : run.lines)
+        if (line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
+            return std::stod(line);
+    return -1;
+}
+
+std::string fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+TEST_F(HostRunTest, ARunStartsFromTheLobbyAndEndsThroughTheStandInsBackInTheLobby) {
+    const std::string options = "--run normal --seconds 145 --clock 2026-03-01T08:00:00 " + dataOption();
+    HostRun first = runHost(options);
+    ASSERT_EQ(first.status, 0);
+    const double lobby = timeOfLineEndingWith(first, " scene 3");
+    const double run = timeOfLineEndingWith(first, " scene 4");
+    const double music = timeOfLineEndingWith(first, " music \"sound/BGM05.ogg\" loop");
+    ASSERT_GT(lobby, 0);
+    EXPECT_GT(run, lobby);
+    EXPECT_GT(music, run);
+    // The run ends (time over, purify, the relive declined, the result) and the lobby comes back.
+    EXPECT_TRUE(hasLineEndingWith(first, "music stop"));
+    EXPECT_TRUE(hasLineEndingWith(first, "end frames 10150 scene 3"));
+    const std::string store = fileBytes(data_ / "progress.kv");
+    EXPECT_NE(store.find("kxvirizar114="), std::string::npos);
+
+    // The same start from the same data gives the same timeline and the same store.
+    std::filesystem::remove_all(data_.path());
+    HostRun second = runHost(options);
+    EXPECT_EQ(second.lines, first.lines);
+    EXPECT_EQ(fileBytes(data_ / "progress.kv"), store);
+}
+
+TEST_F(HostRunTest, ABlackHoleRunHasNoClockToRunOut) {
+    HostRun run = runHost("--run black-hole --seconds 150 --clock 2026-03-01T08:00:00 " + dataOption());
+    ASSERT_EQ(run.status, 0);
+    EXPECT_TRUE(hasLineEndingWith(run, "end frames 10500 scene 4"));
+    EXPECT_FALSE(hasLineEndingWith(run, "music stop"));
+}
+
 TEST_F(HostRunTest, ABadOptionFailsWithoutRunning) {
     HostRun run = runHost("--seconds soon");
     EXPECT_NE(run.status, 0);

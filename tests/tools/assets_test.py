@@ -278,7 +278,11 @@ def check_named(tree, named_path):
             elif allowed is not None and not set(found) & set(allowed):
                 gaps.append("frame %s is in %s, not in %s" % (name, ",".join(found), ",".join(allowed)))
         elif kind in ("minwidth", "minsize"):
-            size = frame_size(words[1])
+            # A name with a folder is a picture file, any other a sprite frame.
+            if "/" in words[1]:
+                size = picture_size(tree.path(words[1])) if words[1] in tree.files else None
+            else:
+                size = frame_size(words[1])
             need = (int(words[2]), 0) if kind == "minwidth" else tuple(map(int, words[2].split("x")))
             if size is None or size[0] < need[0] or size[1] < need[1]:
                 gaps.append("%s: frame size %s" % (where, size))
@@ -320,6 +324,11 @@ def check_named(tree, named_path):
                 packs[pack] = tree.pack(pack) if pack in tree.files else ([], {})
             if name not in packs[pack][1]:
                 gaps.append("missing animation %s in %s" % (name, pack))
+                continue
+            delay, frames = packs[pack][1][name]
+            for option in words[4:]:
+                if option.startswith("max=") and delay * len(frames) >= float(option[4:]):
+                    gaps.append("%s: lasts %.2f s" % (where, delay * len(frames)))
         elif kind in ("movement", "event", "noevent", "bone"):
             data = export(words[1])
             if data is None:
@@ -363,6 +372,15 @@ def check_named(tree, named_path):
             for option in words[3:]:
                 if option.startswith("texture=") and data["textureFileName"] != option[8:]:
                     gaps.append("%s: texture %s" % (where, data["textureFileName"]))
+                if option.startswith("max="):
+                    # emission plus the longest life: when the last particle of a burst is gone
+                    seconds = data["duration"] + data["particleLifespan"] + data.get("particleLifespanVariance", 0)
+                    if data["duration"] < 0 or seconds >= float(option[4:]):
+                        gaps.append("%s: a burst lasts %.2f s" % (where, seconds))
+                if option.startswith("rate>"):
+                    rate = data["maxParticles"] / data["particleLifespan"]
+                    if rate <= float(option[5:]):
+                        gaps.append("%s: emits %.0f a second" % (where, rate))
         elif kind == "text":
             text = texts.get(words[1])
             if text is None:

@@ -1,0 +1,10 @@
+#include "hud/StandInPlay.h"
+
+StandInPlay& StandInPlay::get() {
+    static StandInPlay play;
+    return play;
+}
+
+void StandInPlay::reset() {
+    get() = StandInPlay();
+}

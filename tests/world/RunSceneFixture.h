@@ -1,0 +1,92 @@
+#pragma once
+// A run scene in the headless engine with the generated asset set: the run is
+// switched to as the lobby does, frames are stepped after every background
+// load has been read (as the desktop host does), and the game clock runs at
+// real speed so that times read as in the run's own timeline.
+
+#include <string>
+
+#include "actors/KXActor.h"
+#include "support/AppScenesFixture.h"
+#include "app/ZQTaskSystem.h"
+#include "hud/KXGameHud.h"
+#include "hud/StandInPlay.h"
+#include "stage/audio/AudioEngine.h"
+#include "stage/media/Sprite.h"
+#include "stage/media/SpriteFrameCache.h"
+#include "stage/skeletal/ArmatureDataManager.h"
+#include "world/KXControlLayer.h"
+#include "world/KXGameMediator.h"
+#include "world/KXGameScene.h"
+#include "world/KXMapLayer.h"
+#include "world/KXSharedJsonData.h"
+
+namespace runscene {
+
+class RunSceneFixture : public appscenes::AppScenesFixture {
+protected:
+    // Frames of 1/70 s; the game clock since the run started counts along.
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            stage::ArmatureDataManager::get().waitForLoader();
+            director().step(kFrame);
+            sinceStart += kFrame;
+        }
+    }
+
+    // Steps until `seconds` of game clock have passed since the run started.
+    void runUntil(double seconds) {
+        while (sinceStart < seconds - 1e-6)
+            frames(1);
+    }
+
+    // Switches to the run scene and steps one frame of 0 s: the scene has entered
+    // and run its first load step.
+    void enterRun(GAME_TYPE type = GAME_NORMAL) {
+        registry()->setGameType(type);
+        scenes()->runSceneWithId(SCENE_GAME, false);
+        director().getScheduler().setTimeScale(1.0f);
+        director().step(0);
+    }
+
+    // Through the whole load: on return the cover is gone and the run has just
+    // been unfrozen (t = 0). Without the tutorial unless asked for.
+    void startRun(GAME_TYPE type = GAME_NORMAL, bool withTutorial = false) {
+        save(SAVE_GAME_GUIDE, withTutorial ? 0 : 1);
+        enterRun(type);
+        // The frame of the scene's entry is its first load step.
+        frames(KXGameScene::kLastStep - registry()->getGameScene()->getLoadStep());
+        sinceStart = 0;
+    }
+
+    static void save(int id, int value) { KXGameSave::sharedGameSave()->updateValue(id, value, true); }
+    static int cached(int id) { return KXGameSave::sharedGameSave()->getDataById(id, false); }
+
+    static KXGameMediator* registry() { return KXGameMediator::sharedMediator(); }
+    static KXControlLayer* control() { return registry()->getControlLayer(); }
+    static KXGameHud* hud() { return registry()->getGameHudLayer(); }
+    static KXMapLayer* map() { return control()->getMapLayer(); }
+    static KXActor* hero() { return control()->getActor(); }
+
+    // Plays of an effect file that reached the audio engine.
+    static int effectPlays(const std::string& file) {
+        int plays = 0;
+        for (const auto& record : stage::AudioEngine::get().getLog())
+            plays += record.kind == stage::AudioEngine::RecordKind::PlayEffect && record.file == file;
+        return plays;
+    }
+
+    // The first child of `parent` showing the frame, or null.
+    static stage::Sprite* childShowing(const stage::Node* parent, const char* frameName) {
+        const stage::SpriteFrame* frame = stage::SpriteFrameCache::get().spriteFrameByName(frameName);
+        for (stage::Node* child : parent->getChildren()) {
+            auto* sprite = dynamic_cast<stage::Sprite*>(child);
+            if (sprite != nullptr && frame != nullptr && sprite->isFrameDisplayed(frame)) return sprite;
+        }
+        return nullptr;
+    }
+
+    double sinceStart = 0;
+};
+
+}  // namespace runscene
