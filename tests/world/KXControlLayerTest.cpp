@@ -76,7 +76,7 @@ TEST_F(KXControlLayerTest, APetThatCannotBeMadeIsNeitherPlacedNorAdded) {
     // The pet's frame is the hero's: without it createPet gives null.
     save(SAVE_FIGHT_PET, PET_TYPE_CW1);
     stage::RefPtr<KXControlLayer> layer(KXControlLayer::create());
-    ASSERT_EQ(stage::SpriteFrameCache::get().spriteFrameByName("game_dj_mb.png"), nullptr);
+    stage::SpriteFrameCache::get().removeSpriteFrameByName("game_dj_mb.png");
     layer->addFightingPet();
     EXPECT_EQ(layer->getPet(), nullptr);
     EXPECT_EQ(layer->getChildrenCount(), 0u);

@@ -1,6 +1,7 @@
 #pragma once
-// A run scene in the headless engine with the generated asset set: the run is
-// switched to as the lobby does, frames are stepped after every background
+// A run scene in the headless engine with the generated asset set and what the
+// loading scene leaves loaded (the animation packs): the run is switched to as
+// the lobby does, frames are stepped after every background
 // load has been read (as the desktop host does), and the game clock runs at
 // real speed so that times read as in the run's own timeline.
 
@@ -28,6 +29,11 @@ protected:
     void SetUp() override {
         AppScenesFixture::SetUp();
         resetRunSingletons();
+        // What the game's start and the loading scene leave behind for every run.
+        ImageEncrypGlobal::getInstance()->setIsImageEncryp(true);
+        for (const char* pack : {"effect/effect_anima.xml", "effect/effect2_anima.xml", "box_anima.xml",
+                                 "clearEarth/earth.xml", "game/game.xml"})
+            Singleton<AnimatePacker3>::getInstance()->loadAnimations(pack);
     }
 
     void TearDown() override {
