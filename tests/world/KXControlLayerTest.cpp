@@ -218,6 +218,13 @@ TEST_F(KXControlLayerTest, PushesTruncatedFiguresToTheHudEveryFrame) {
     EXPECT_EQ(hud()->calls().count("updateNpcHp"), 0);
     EXPECT_EQ(hud()->calls().count("updateChangeBodyPower"), 0);
 
+    // The map's update runs first in a frame: the distance pushed is this frame's.
+    map()->setIsMapStop(false);
+    map()->setLength(3999.9f);
+    frames(1);
+    EXPECT_GT(map()->getLength(), 4000.0f);
+    EXPECT_EQ(lastHud("updateDistance", 0), 200);
+
     // A boss fight adds the boss bar, a transformed hero the power ring.
     KXNpc* boss = KXNpc::createNpc(1);
     map()->addChild(boss);

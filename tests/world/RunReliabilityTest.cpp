@@ -102,7 +102,9 @@ TEST_F(RunReliabilityTest, TwentyMinutesOfRunsWithRandomTouchesEndAndStartAgainC
     EXPECT_EQ(currentScene(), SCENE_GAME);
     // The registry names the current run only.
     ASSERT_NE(registry()->getGameScene(), nullptr);
-    if (control() != nullptr) EXPECT_EQ(control()->getParent(), registry()->getGameScene());
+    if (control() != nullptr) {
+        EXPECT_EQ(control()->getParent(), registry()->getGameScene());
+    }
     // The first run's tutorial ended and was never started again.
     EXPECT_EQ(stored(SAVE_GAME_GUIDE), 1);
     EXPECT_EQ(registry()->getGuideLogic(), nullptr);

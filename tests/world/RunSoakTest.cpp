@@ -2,7 +2,8 @@
 // fired at random, to show that nothing grows: the frame time of the last minute
 // against the second's, the live nodes of the scene and the resident memory.
 // Disabled by default (it is a measurement, not a check of behaviour): run it
-// with --gtest_also_run_disabled_tests --gtest_filter='*Soak*'.
+// in the normal build (AddressSanitizer keeps freed memory in quarantine) with
+// --gtest_also_run_disabled_tests --gtest_filter='*Soak*'.
 
 #include <gtest/gtest.h>
 
