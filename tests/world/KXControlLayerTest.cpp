@@ -76,7 +76,7 @@ TEST_F(KXControlLayerTest, APetThatCannotBeMadeIsNeitherPlacedNorAdded) {
     // The pet's frame is the hero's: without it createPet gives null.
     save(SAVE_FIGHT_PET, PET_TYPE_CW1);
     stage::RefPtr<KXControlLayer> layer(KXControlLayer::create());
-    ASSERT_EQ(stage::SpriteFrameCache::get().spriteFrameByName("game_dj_mb.png"), nullptr);
+    stage::SpriteFrameCache::get().removeSpriteFrameByName("game_dj_mb.png");
     layer->addFightingPet();
     EXPECT_EQ(layer->getPet(), nullptr);
     EXPECT_EQ(layer->getChildrenCount(), 0u);
@@ -217,6 +217,13 @@ TEST_F(KXControlLayerTest, PushesTruncatedFiguresToTheHudEveryFrame) {
     EXPECT_EQ(lastHud("updateKillCount"), 1234);
     EXPECT_EQ(hud()->calls().count("updateNpcHp"), 0);
     EXPECT_EQ(hud()->calls().count("updateChangeBodyPower"), 0);
+
+    // The map's update runs first in a frame: the distance pushed is this frame's.
+    map()->setIsMapStop(false);
+    map()->setLength(3999.9f);
+    frames(1);
+    EXPECT_GT(map()->getLength(), 4000.0f);
+    EXPECT_EQ(lastHud("updateDistance", 0), 200);
 
     // A boss fight adds the boss bar, a transformed hero the power ring.
     KXNpc* boss = KXNpc::createNpc(1);

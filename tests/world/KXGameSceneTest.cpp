@@ -161,6 +161,8 @@ TEST_F(KXGameSceneTest, ShowsARandomTipEveryTwoAndAHalfSecondsWhileItLoads) {
 TEST_F(KXGameSceneTest, LeavingUnloadsTheHerosAnimationsAndTheRunsOwnSheets) {
     startRun();
     EXPECT_TRUE(ArmatureDataManager::get().isArmatureFileLoaded("armature/boy1.ExportJson"));
+    for (const char* sheet : {"armature/boy10.plist", "armature/boy1_bs0.plist", "armature/bsing10.plist"})
+        EXPECT_TRUE(SpriteFrameCache::get().isSpriteFramesWithFileLoaded(sheet)) << sheet;
     scenes()->runSceneWithId(SCENE_START, false);
 
     for (const char* exportFile :

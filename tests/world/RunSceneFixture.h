@@ -1,13 +1,16 @@
 #pragma once
-// A run scene in the headless engine with the generated asset set: the run is
-// switched to as the lobby does, frames are stepped after every background
+// A run scene in the headless engine with the generated asset set and what the
+// loading scene leaves loaded (the animation packs): the run is switched to as
+// the lobby does, frames are stepped after every background
 // load has been read (as the desktop host does), and the game clock runs at
 // real speed so that times read as in the run's own timeline.
 
 #include <string>
 
 #include "actors/KXActor.h"
-#include "support/AppScenesFixture.h"
+#include "app/AnimatePacker3.h"
+#include "app/ImageEncrypGlobal.h"
+#include "app/Singleton.h"
 #include "app/ZQTaskSystem.h"
 #include "hud/KXGameHud.h"
 #include "hud/StandInPlay.h"
@@ -15,6 +18,7 @@
 #include "stage/media/Sprite.h"
 #include "stage/media/SpriteFrameCache.h"
 #include "stage/skeletal/ArmatureDataManager.h"
+#include "support/AppScenesFixture.h"
 #include "world/KXControlLayer.h"
 #include "world/KXGameMediator.h"
 #include "world/KXGameScene.h"
@@ -25,6 +29,15 @@ namespace runscene {
 
 class RunSceneFixture : public appscenes::AppScenesFixture {
 protected:
+    void SetUp() override {
+        AppScenesFixture::SetUp();
+        // What the game's start and the loading scene leave behind for every run.
+        ImageEncrypGlobal::getInstance()->setIsImageEncryp(true);
+        for (const char* pack : {"effect/effect_anima.xml", "effect/effect2_anima.xml", "box_anima.xml",
+                                 "clearEarth/earth.xml", "game/game.xml"})
+            Singleton<AnimatePacker3>::getInstance()->loadAnimations(pack);
+    }
+
     // Frames of 1/70 s; the game clock since the run started counts along.
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
