@@ -9,8 +9,8 @@
 #include "app/ZQJniHelper.h"
 #include "app/ZQTaskSystem.h"
 #include "app/ZQTips.h"
-#include "stage/services/EngineServices.h"
 #include "hud/StandInPlay.h"
+#include "stage/services/EngineServices.h"
 #include "world/KXGameMediator.h"
 #include "world/KXSharedJsonData.h"
 
