@@ -303,29 +303,7 @@ TEST_F(KXBoxEffectsTest, AKnockedBackEnemyPlaneLosesItsTrail) {
     EXPECT_EQ(ball->getChildrenCount(), ballChildren);
 }
 
-// The pool's clean-up (the map calls it on both of its pooling paths): a hanging
-// obstacle that scrolled away bobbing is reused and bobs 40 points, not 80.
-TEST_F(KXBoxEffectsTest, AReusedHangingObstacleBobsFortyPoints) {
-    KXBox* hanging = place(BOX_HANG_L, {300, 300});
-    hanging->showSelfEffect(0);
-    frames(1);
-    advance(0.25f);
-    hanging->removeFromParent(false);
-    hanging->prepareForPool();
-    hanging->setPosition(500, 300);
-    map()->getBoxBatchNode()->addChild(hanging, 15);
-    hanging->showSelfEffect(0);
-    frames(1);
-    float lowest = 1e9f, highest = -1e9f;
-    for (int i = 0; i < 140; ++i) {
-        frames(1);
-        lowest = std::min(lowest, hanging->getPositionY());
-        highest = std::max(highest, hanging->getPositionY());
-    }
-    EXPECT_NEAR(highest - lowest, 40, 0.5);
-    EXPECT_NEAR(lowest, 300, 0.5);
-}
-
+// What the map's pool takes from a box on both of its pooling paths.
 TEST_F(KXBoxEffectsTest, ThePoolCleanUpStopsFlightAndClearsTheFlags) {
     KXBox* coin = place(BOX_COIN, {300, 200});
     coin->flyToAim(hero(), 1000);
@@ -341,6 +319,59 @@ TEST_F(KXBoxEffectsTest, ThePoolCleanUpStopsFlightAndClearsTheFlags) {
     const Vec2 at = coin->getPosition();
     frames(10);
     EXPECT_EQ(coin->getPosition(), at);
+}
+
+TEST_F(KXBoxEffectsTest, AGiftThatLandsOnTheRoadHomesInOnTheHero) {
+    KXBox* road = nullptr;
+    for (KXBox* box : *map()->getBoxArray())
+        if (box->getType() == BOX_ROAD && box->getLeftPos().x < 300 && box->getRightPos().x > 500) road = box;
+    ASSERT_NE(road, nullptr);
+    KXBox* gift = place(BOX_GIFT_GOLD, {400, 300});
+    gift->setIsIgnoreGravity(false);
+    gift->setIsIgnoreBarrier(false);
+    for (int i = 0; i < 140 && !gift->getIsFlyToDie(); ++i)
+        frames(1);
+    EXPECT_TRUE(gift->getIsFlyToDie());
+    EXPECT_EQ(gift->getAimNode(), hero());
+    EXPECT_FLOAT_EQ(gift->getFlyToAimSpeed(), 1000);
+    EXPECT_FLOAT_EQ(gift->getSpeed(), 900);
+}
+
+// The hazards' strikes on the hero go through his beHit.
+// Waits for the hero's damage (beHit is a stub on the hero's interface commit).
+TEST_F(KXBoxEffectsTest, DISABLED_HazardsStrikeTheHero) {
+    hero()->setHpMax(1000);
+    hero()->setHp(1000);
+    hero()->setIsInProtected(false);
+    KXBox* bucket = place(BOX_BOMB_BUCKET, {300, 100});
+    bucket->showBombEffect({});
+    EXPECT_EQ(hero()->getHp(), 900);
+
+    struct Case {
+        float dx;
+        float heroY;
+        bool struck;
+    };
+    for (const Case& c :
+         {Case{49, 100, true}, Case{-49, 279, true}, Case{50, 100, false}, Case{0, 280, false}}) {
+        SCOPED_TRACE(c.dx);
+        hero()->setHp(1000);
+        hero()->setIsInProtected(false);
+        KXBox* sign = place(BOX_LIGHT_SIGN, {300, 75});
+        sign->setAttackValue(300);
+        hero()->setPosition(300 + c.dx, c.heroY);
+        sign->showLightAttack();
+        EXPECT_EQ(hero()->getHp(), c.struck ? 700 : 1000);
+        EXPECT_TRUE(sign->getIsRemove());
+    }
+
+    hero()->setHp(1000);
+    hero()->setIsInProtected(false);
+    KXBox* hammer = place(BOX_HAMMER, {700, 100});
+    hammer->setAttackValue(400);
+    hammer->boxHarmmerBomb();
+    EXPECT_EQ(hero()->getHp(), 600);
+    EXPECT_TRUE(hammer->getIsRemove());
 }
 
 }  // namespace

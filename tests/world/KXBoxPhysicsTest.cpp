@@ -1,6 +1,7 @@
 // A road object's own motion (visibility, gravity, road collision, flights) and
 // the rules the map recycles it by, against a map whose box list the test fills.
 
+#include <algorithm>
 #include <cmath>
 
 #include "stage/actions/Actions.h"
@@ -375,6 +376,38 @@ TEST_F(KXBoxPhysicsTest, ACoinTakenJustBeforeTheLevelIsClearedAppearsWhenReused)
     map->updateForRemoveBox(kFrame);
     EXPECT_TRUE(map->getBoxArray()->contains(again));
     EXPECT_FALSE(again->getIsGiveCoin());
+}
+
+// A hanging obstacle that scrolls away bobbing is reused from its pool with one
+// bob of 40 points, not the kept one plus the new one.
+TEST_F(KXBoxPhysicsTest, AHangingObstacleReusedFromItsPoolBobsFortyPoints) {
+    KXMapLayer::BoxList* pool = map->getBoxFreeArray(BOX_HANG_C);
+    while (!pool->empty())
+        pool->removeAt(0);
+    KXBox* hanging = map->createBoxWithType(BOX_HANG_C);
+    hanging->setPosition(300, 300);
+    layer->addChild(hanging, 15);
+    hanging->showSelfEffect(0);
+    stepFrames(1);
+    advance(0.3f);
+    hanging->setPositionX(-100);
+    map->updateForRemoveBox(kFrame);
+    ASSERT_EQ(pool->first(), hanging);
+    KXBox* again = map->createBoxWithType(BOX_HANG_C);
+    ASSERT_EQ(again, hanging);
+    again->setPosition(500, 300);
+    layer->addChild(again, 15);
+    again->showSelfEffect(0);
+    stepFrames(2);
+    float lowest = 1e9f;
+    float highest = -1e9f;
+    for (int i = 0; i < 140; ++i) {
+        stepFrames(1);
+        lowest = std::min(lowest, again->getPositionY());
+        highest = std::max(highest, again->getPositionY());
+    }
+    EXPECT_NEAR(highest - lowest, 40, 0.5);
+    EXPECT_NEAR(lowest, 300, 0.5);
 }
 
 }  // namespace
