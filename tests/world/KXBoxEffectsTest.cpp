@@ -57,6 +57,14 @@ protected:
         return std::find(texts.begin(), texts.end(), text) != texts.end();
     }
 
+    // The count-down digits shown so far, each once, in order (the hero's damage
+    // label of the explosion is no count-down).
+    static void collectCountDown(std::vector<std::string>& shown) {
+        for (const std::string& text : labelTexts())
+            if (text.size() == 1 && std::find(shown.begin(), shown.end(), text) == shown.end())
+                shown.push_back(text);
+    }
+
     static std::size_t animationsInFlight() {
         return effects()->getLowerEffectLayer()->getChildrenCount() +
                effects()->getUpperEffectLayer()->getChildrenCount();
@@ -233,13 +241,11 @@ TEST_F(KXBoxEffectsTest, TheHammerCountsDownAndExplodesAfterTwoAndAHalfSeconds) 
     for (int step = 0; step < 5; ++step) {
         advance(0.5f);
         EXPECT_FALSE(hammer->getIsRemove() && step < 4) << step;
-        for (const std::string& text : labelTexts())
-            if (std::find(shown.begin(), shown.end(), text) == shown.end()) shown.push_back(text);
+        collectCountDown(shown);
     }
     // The count-down's clock started on the frame after the idle behaviour did.
     frames(1);
-    for (const std::string& text : labelTexts())
-        if (std::find(shown.begin(), shown.end(), text) == shown.end()) shown.push_back(text);
+    collectCountDown(shown);
     EXPECT_EQ(shown, (std::vector<std::string>{"4", "3", "2", "1", "0"}));
     EXPECT_TRUE(hammer->getIsRemove());
 }
@@ -338,8 +344,7 @@ TEST_F(KXBoxEffectsTest, AGiftThatLandsOnTheRoadHomesInOnTheHero) {
 }
 
 // The hazards' strikes on the hero go through his beHit.
-// Waits for the hero's damage (beHit is a stub on the hero's interface commit).
-TEST_F(KXBoxEffectsTest, DISABLED_HazardsStrikeTheHero) {
+TEST_F(KXBoxEffectsTest, HazardsStrikeTheHero) {
     hero()->setHpMax(1000);
     hero()->setHp(1000);
     hero()->setIsInProtected(false);
