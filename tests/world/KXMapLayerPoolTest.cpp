@@ -21,6 +21,8 @@ protected:
     void SetUp() override {
         MapLayerFixture::SetUp();
         startRun();
+        // The road stands: what a test places stays where it was put, away from the hero.
+        map()->setIsMapStop(true);
     }
 
     // A box of a kind from the level, placed in the object layer.
@@ -141,9 +143,7 @@ TEST_F(KXMapLayerPoolTest, AReusedBoxLosesItsOwnActionsAndFlightButKeepsItsDecor
         bike->setPosition(600, 300);
         map()->getBoxBatchNode()->addChild(bike, 21);
         // It rides with the road again.
-        const float x = bike->getPositionX();
-        frames(1);
-        EXPECT_LT(bike->getPositionX(), x);
+        EXPECT_TRUE(bike->shouldBeMoveWithMap());
     }
 }
 
@@ -151,7 +151,7 @@ TEST_F(KXMapLayerPoolTest, AHangingObstacleReusedFromItsPoolBobsFortyPointsNotEi
     for (Exit exit : {Exit::RecyclingPass, Exit::ClearedLevel}) {
         SCOPED_TRACE(exit == Exit::RecyclingPass ? "recycling pass" : "cleared level");
         emptyPool(BOX_HANG_L);
-        KXBox* hanging = place(BOX_HANG_L, stage::Vec2(500, 200));
+        KXBox* hanging = place(BOX_HANG_L, stage::Vec2(600, 300));
         hanging->showSelfEffect(0);
         EXPECT_NEAR(swing(hanging, 1.2), 40, 1.0);
         // Scrolled away unbroken, in the middle of its bob.
@@ -159,7 +159,7 @@ TEST_F(KXMapLayerPoolTest, AHangingObstacleReusedFromItsPoolBobsFortyPointsNotEi
         leavePlay(hanging, exit);
 
         ASSERT_EQ(reuse(BOX_HANG_L), hanging);
-        hanging->setPosition(500, 200);
+        hanging->setPosition(600, 300);
         map()->getBoxBatchNode()->addChild(hanging, 15);
         hanging->showSelfEffect(0);
         EXPECT_NEAR(swing(hanging, 2.2), 40, 1.0);

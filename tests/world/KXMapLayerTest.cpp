@@ -47,7 +47,8 @@ TEST_F(KXMapLayerBuildTest, ARunStartsOnFourSegmentsOfElevenTilesAndABlackHoleRu
             EXPECT_EQ(start[i]->getLocalZOrder(), 10);
         }
         EXPECT_FLOAT_EQ(map()->getLeftLine(), c.leftLine);
-        EXPECT_EQ(map()->getSpeed(), 600);
+        // 600, and the boost the hero's start gives him.
+        EXPECT_EQ(map()->getSpeed() - map()->getSpeedExtra(), 600);
         EXPECT_EQ(map()->getBoxBatchNode()->getParent(), worldHolder());
         for (int tag : {0, 1, 99, 100})
             EXPECT_EQ(map()->getChildByTag(tag)->getLocalZOrder(), tag);
@@ -112,6 +113,9 @@ protected:
     void SetUp() override {
         MapLayerFixture::SetUp();
         startRun();
+        // The hero's start boost is ended: the tests start from the plain run speed.
+        map()->extraSpeedCallBack();
+        map()->setSpeed(600);
     }
 
     std::map<KXRoad*, float> roadXs() const {
@@ -201,6 +205,7 @@ TEST_F(KXMapLayerTest, ABoostBeyondTheCapEndsBelowTheSpeedItStartedFrom) {
     map()->extraSpeed(2.5f, 700);
     EXPECT_FLOAT_EQ(map()->getSpeed(), 1300);
     // The cap follows the frame's scroll: one frame runs at 1300.
+    hero()->setActorState(HERO_RUN);
     frames(1);
     EXPECT_FLOAT_EQ(map()->getLength(), 1300 * kFrame * 1.1f);
     EXPECT_FLOAT_EQ(map()->getSpeed(), 1000);

@@ -115,10 +115,19 @@ TEST_F(KXRoadTest, WithoutTheStartCapsPictureNoSegmentIsMade) {
     clearLog();
     EXPECT_EQ(KXRoad::createRoad(BOX_ROAD), nullptr);
     EXPECT_TRUE(logged("Invalid spriteFrameName: TileMap_0_0.png"));
-    // The level then lays no road rather than hanging its frame.
+    // The level then lays no road rather than hanging its frame, and says so once.
     map()->setLeftLine(0);
     map()->createBaseMap(-1);
     EXPECT_FLOAT_EQ(map()->getLeftLine(), 0);
+    // The tutorial's direct call: with a hero that cannot act, every turn is a table piece.
+    hero()->setActorState(HERO_FLY);
+    map()->update(0);
+    map()->update(0);
+    EXPECT_LE(map()->getLeftLine(), 800);
+    int reports = 0;
+    for (const auto& line : logLines())
+        reports += line.text.find("the road cannot be laid") != std::string::npos;
+    EXPECT_EQ(reports, 1);
 }
 
 class KXRoadStandEffectTest : public maptest::MapLayerFixture {
@@ -126,6 +135,8 @@ protected:
     void SetUp() override {
         MapLayerFixture::SetUp();
         startRun();
+        // The hero stays on the start road while the segments move.
+        map()->setIsMapStop(true);
     }
 };
 
