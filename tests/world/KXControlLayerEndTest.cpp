@@ -105,7 +105,8 @@ TEST_F(KXControlLayerEndTest, TapsFillTheBarOpenTheThreeBoxesAndThenDoNothing) {
 
 TEST_F(KXControlLayerEndTest, InSuperModeAFirstFingerOnTheVisibleBossFillsTheBar) {
     control()->showSuperMode();
-    // The stand-in level shows its super-mode boss with the gold area.
+    // The level brings its super-mode boss in 2 s into the gold area.
+    runUntil(sinceStart + 2.01);
     ASSERT_TRUE(map()->getSuperModeBoss()->isVisible());
     touchBegan(1, 600, 300);
     touchBegan(2, 500, 300);  // a second finger while the first is down does nothing
