@@ -58,10 +58,13 @@ TEST_P(KXMapLayerFightEntranceTest, TheBossComesInTheUpdateThatReachesTheStage) 
     ASSERT_NE(lastMusic(), nullptr);
     EXPECT_EQ(lastMusic()->file, "sound/menu.ogg");
     EXPECT_TRUE(lastMusic()->loop);
+    // Stated: the panda waits for a boss of road-object kind 1, which no enemy is.
+    frames(1);
+    EXPECT_EQ(effectPlays("sound/panda.ogg"), 0);
 
     // The entrance shakes the level for 1.5 s, zoomed in.
     EXPECT_FLOAT_EQ(map()->getScale(), 1.08f);
-    const double entered = sinceStart;
+    const double entered = sinceStart - kFrame;
     runUntil(entered + 1.45);
     EXPECT_FLOAT_EQ(map()->getScale(), 1.08f);
     runUntil(entered + 1.55);

@@ -51,7 +51,10 @@ protected:
 TEST_F(KXMapLayerFightShotTest, AShotOfEachKindTakesItsKindsSpeedAndSide) {
     for (const BulletSpeedEntry& row : bulletSpeedScaleTable) {
         SCOPED_TRACE(row.boxType);
+        // Stated: shots are made new, the kind's prebuilt pool stays as it is.
+        const std::size_t pooled = map()->getBoxFreeArray(row.boxType)->count();
         KXBox* shot = map()->addBullet(row.boxType, stage::Vec2(400, 200));
+        EXPECT_EQ(map()->getBoxFreeArray(row.boxType)->count(), pooled);
         if (KXBox::getTypeName(row.boxType) == nullptr) {
             // The two kinds without a picture are never built.
             EXPECT_EQ(shot, nullptr);
