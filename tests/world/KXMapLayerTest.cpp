@@ -15,6 +15,11 @@ protected:
     void SetUp() override {
         RunSceneFixture::SetUp();
         startRun();
+        // The hero's start flight and boost are over: the tests start from the
+        // plain run speed, with the hero out of the flight (the running factor).
+        hero()->stopActionByTag(KXActor::kFlyActionTag);
+        hero()->flyCallBack();
+        map()->extraSpeedCallBack();
     }
 };
 
