@@ -36,7 +36,7 @@ class KXMapLayerFightEntranceTest : public KXMapLayerFightBossTest,
 
 TEST_P(KXMapLayerFightEntranceTest, TheBossComesInTheUpdateThatReachesTheStage) {
     startRun(GetParam());
-    map()->setLength(stageLength() - 20);
+    map()->setLength(stageLength() - 100);
     frames(1);
     EXPECT_EQ(map()->getBossLevel(), 0);
     EXPECT_EQ(map()->getCurrentBoss(), nullptr);
@@ -197,7 +197,9 @@ TEST_F(KXMapLayerFightBossTest, WhenTheBossLeavesPlayTheLevelSlowsAndWaitsForThe
     frames(4);
     EXPECT_FLOAT_EQ(timeScale(), 1.0f);
 
-    // The road laid for the fight runs out first.
+    // The road laid for the fight runs out first. The hero is held up, or he would
+    // fall through the first gap and start the super mode.
+    holdHeroInTheAir();
     const double slowEnded = sinceStart;
     while (piecesAfter(before).size() < 4 && sinceStart < slowEnded + 15)
         frames(1);

@@ -1,8 +1,8 @@
 #pragma once
 // A running level with the hero running, and a driver that plays the enemies'
 // part where the enemy does not yet do it itself: it ends a boss as its death
-// would (hit points 0, marked for removal) and starts the super mode when the
-// level waits for it.
+// would (hit points 0, marked for removal), and starts the super mode when the
+// level waits for it, holding the hero up as his flight will.
 
 #include <algorithm>
 #include <string>
@@ -47,6 +47,16 @@ protected:
     static void startSuperMode() {
         map()->setWaitForSuperMode(false);
         control()->showSuperMode();
+        holdHeroInTheAir();
+    }
+
+    // What the hero's flight does to him (super mode flies him over the cleared
+    // road): no gravity, and protected from the screen's edges. Played here
+    // until the flight itself is built.
+    static void holdHeroInTheAir() {
+        hero()->setActorGravity(0);
+        hero()->setSpeed(0);
+        hero()->setIsFlying(true);
     }
 
     static std::vector<KXNpc*> enemies() {

@@ -27,11 +27,11 @@ protected:
         killBoss(map()->getCurrentBoss());
         frames(1);
         ASSERT_TRUE(map()->getWaitForSuperMode());
-        // The hero stands through the slow motion: in a black-hole run the next
+        // The road stands through the slow motion: in a black-hole run the next
         // stage is only 320 points away.
-        hero()->setActorState(HERO_STAND);
+        map()->setIsMapStop(true);
         frames(75);
-        hero()->setActorState(HERO_RUN);
+        map()->setIsMapStop(false);
     }
 
     static std::vector<stage::ParticleSystem*> goldPreEffects() {
@@ -89,12 +89,12 @@ TEST_F(KXMapLayerFightGoldAreaTest, TheGoldAreaClearsTheRoadAndBringsItsBossTwoS
     EXPECT_TRUE(lastMusic()->loop);
     ASSERT_EQ(map()->getNpcArray()->count(), 1u);
     EXPECT_EQ(map()->getNpcArray()->first(), boss.get());
-    EXPECT_TRUE(boss->isVisible());
     EXPECT_EQ(boss->getHpMax(), 999999);
     EXPECT_EQ(boss->getHp(), 999999);
 
     runUntil(started + 2.55);
     EXPECT_EQ(boss->getPosition(), stage::Vec2(650, 300));
+    EXPECT_TRUE(boss->isVisible());
     // Nothing but distance is laid in the gold area.
     EXPECT_TRUE(roadPieces().empty());
 }
@@ -168,9 +168,9 @@ TEST_P(KXMapLayerFightReturnTest, AfterTheSuperModeTheRoadComesBackWithARideAndT
     // The background's own draws come first on the way back: every draw is the ride's.
     script(std::vector<double>(5000, c.rideDraw));
     // Between the end of the control layer's super mode and the return the level
-    // counts distance again; in a black-hole run the hero stands, or 320 points
+    // counts distance again; in a black-hole run the road stands, or 320 points
     // would bring the next stage's boss into the gold area's last 1.5 s.
-    if (c.type == GAME_BLACK_HOLE) hero()->setActorState(HERO_STAND);
+    if (c.type == GAME_BLACK_HOLE) map()->setIsMapStop(true);
     const double hidden = sinceStart;
     runUntil(hidden + 1.45);
     EXPECT_TRUE(map()->getSuperMode());
@@ -189,7 +189,8 @@ TEST_P(KXMapLayerFightReturnTest, AfterTheSuperModeTheRoadComesBackWithARideAndT
     EXPECT_FALSE(hero()->getIsInProtected());
     ASSERT_NE(lastMusic(), nullptr);
     EXPECT_EQ(lastMusic()->file, "sound/BGM05.ogg");
-    EXPECT_TRUE(boss->isVisible());
+    // The boss waits out of sight for the next gold area.
+    EXPECT_EQ(boss->getParent(), map()->getChildByTag(1));
 
     int rides = 0;
     for (KXBox* box : *map()->getBoxArray()) {
