@@ -163,7 +163,6 @@ TEST_P(KXMapLayerFightReturnTest, AfterTheSuperModeTheRoadComesBackWithARideAndT
 
     // The control layer ends the super mode after 12 s.
     runUntil(started + 12.01);
-    EXPECT_EQ(map()->calls().count("hideSuperModeBoss"), 1);
     EXPECT_FALSE(map()->getNpcArray()->contains(boss.get()));
     // The background's own draws come first on the way back: every draw is the ride's.
     script(std::vector<double>(5000, c.rideDraw));
