@@ -249,7 +249,7 @@ void KXActor::death() {
     if (getActionByTag(kDeathActionTag) != nullptr) return;
     // A return to the normal form still waiting for its 0.1 s would be stopped
     // below and never finish: the form would stay for the rest of the run.
-    completePendingReturn();
+    finishChangeToNormal();
     unschedule(&KXActor::update);
     stopAllActions();
     if (Armature != nullptr) Armature->stopAllActions();
@@ -286,7 +286,7 @@ void KXActor::relive() {
     resumeTimersAndActions();
     unschedule(&KXActor::update);
     schedule(&KXActor::update);
-    completePendingReturn();
+    finishChangeToNormal();
     stopAllActions();
     endEffectsForRelive();
     initDataWithSaveLevelAndType(IsSuperMan ? HERO_FORM_SUPER_MAN : HERO_FORM_NORMAL);
@@ -327,12 +327,4 @@ void KXActor::endEffectsForRelive() {
     flyCallBack();
     hideAllTips();
     setVisible(true);
-}
-
-void KXActor::completePendingReturn() {
-    // Only between changeToNomal and its callback is the hero transformed with
-    // the normal form's values (whose power is 0).
-    if (!IsSuperMan || Power > 0) return;
-    stopActionByTag(kChangeToNormalActionTag);
-    changeToNormalCallBack();
 }

@@ -14,9 +14,10 @@ protected:
     void SetUp() override {
         RunSceneFixture::SetUp();
         startRun();
-        runUntil(3.0);
-        // The road stands still under him, so that he stays on it.
+        // The road stands still under him, so that he comes down on the start
+        // road after his flight in (2.5 s and a hop) and stays on it.
         map()->setIsMapStop(true);
+        runUntil(3.5);
     }
 
     static long calls(const char* name) { return hero()->calls().count(name); }
@@ -56,6 +57,8 @@ TEST_F(KXHeroAttackTouchLayerTest, JumpAndAttackTogetherDash) {
 }
 
 TEST_F(KXHeroAttackTouchLayerTest, AHeldAttackGathersPowerAndALongHoldFiresTheChargedAttack) {
+    // Only the transformed hero gathers power.
+    hero()->setIsSuperMan(true);
     struct Case {
         double seconds;
         bool onLand;
@@ -66,6 +69,9 @@ TEST_F(KXHeroAttackTouchLayerTest, AHeldAttackGathersPowerAndALongHoldFiresTheCh
                           Case{1.6, true, true, true}, Case{1.6, false, false, false}}) {
         SCOPED_TRACE(c.seconds * 10 + c.onLand);
         hero()->calls().clear();
+        // Each hold starts from a running hero (the previous case's attack is over).
+        hero()->setActorState(HERO_RUN);
+        hero()->setAttackState(ATTACK_NONE);
         if (!c.onLand) {
             // Held up in the air.
             hero()->setIsIgnoreGravity(true);
@@ -76,7 +82,8 @@ TEST_F(KXHeroAttackTouchLayerTest, AHeldAttackGathersPowerAndALongHoldFiresTheCh
         touchEnded(1, 700, 200);
         EXPECT_EQ(calls("gatherPowerStart"), c.gathers ? 1 : 0);
         EXPECT_EQ(calls("attackXXX"), c.charged ? 1 : 0);
-        EXPECT_EQ(calls("gatherPowerStop"), 1);
+        // The charged attack stops the gathering itself, then the release does.
+        EXPECT_EQ(calls("gatherPowerStop"), c.charged ? 2 : 1);
         EXPECT_FALSE(hero()->getIsGatherPower());
     }
 }

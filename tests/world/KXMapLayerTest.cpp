@@ -15,7 +15,10 @@ protected:
     void SetUp() override {
         RunSceneFixture::SetUp();
         startRun();
-        // The hero's start boost is ended: the tests start from the plain run speed.
+        // The hero's start flight and boost are over: the tests start from the
+        // plain run speed, with the hero out of the flight (the running factor).
+        hero()->stopActionByTag(KXActor::kFlyActionTag);
+        hero()->flyCallBack();
         map()->extraSpeedCallBack();
     }
 };
