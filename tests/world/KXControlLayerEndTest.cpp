@@ -113,7 +113,9 @@ TEST_F(KXControlLayerEndTest, TapsFillTheBarOpenTheThreeBoxesAndThenDoNothing) {
 
 TEST_F(KXControlLayerEndTest, InSuperModeAFirstFingerOnTheVisibleBossFillsTheBar) {
     control()->showSuperMode();
-    // The stand-in level shows its super-mode boss with the gold area.
+    // The level brings its super-mode boss into the gold area after 2 s, and it
+    // is at its place (650, 300), on the screen, 0.5 s later.
+    runUntil(sinceStart + 2.55);
     ASSERT_TRUE(map()->getSuperModeBoss()->isVisible());
     touchBegan(1, 600, 300);
     touchBegan(2, 500, 300);  // a second finger while the first is down does nothing
