@@ -21,7 +21,6 @@
 #include "stage/skeletal/ArmatureAnimation.h"
 
 namespace stage {
-class Animate;
 class Armature;
 class Bone;
 class ParticleSystem;
@@ -29,10 +28,6 @@ class ParticleSystem;
 
 class KXBox;
 class KXNpc;
-class KXControlLayer;
-class KXMapLayer;
-class KXEffectLayer;
-class KXGameHud;
 struct ActorDisplay;
 
 class KXActor : public stage::Sprite {
@@ -376,27 +371,12 @@ private:
 public:
     // --- actions (end)
 
-    // Until the actions land: seconds of transformation left, and what the run
-    // asked of the actions' stand-ins.
-    void setChangeTimeLeft(float seconds) { changeTimeLeft = seconds; }
-    const CallRecord& calls() const { return record; }
-    CallRecord& calls() { return record; }
-
     // Experience the level after `level` needs: 12 × level² + 100.
     static int expNeededAt(int level);
 
     KXActor() = default;
 
 private:
-    // The run's layers, through the registry; null outside a run.
-    static KXControlLayer* runControl();
-    static KXMapLayer* runMap();
-    static KXEffectLayer* runEffects();
-    static KXGameHud* runHud();
-    // Queued, as every effect of the run.
-    static void playSound(int soundId);
-    // A frame animation of the animation packs; null (logged) when missing.
-    static stage::Animate* packAnimation(const char* name);
     const ActorDisplay& actorDisplay() const;
 
     void checkScreenBounds();
@@ -488,5 +468,6 @@ private:
     bool IsSuperMan = false;
     float changeTimeLeft = 0;
     stage::Sprite* headTipSprite = nullptr;  // a child
+    // Still written by the actions' former stand-in calls; nothing reads it.
     CallRecord record;
 };
