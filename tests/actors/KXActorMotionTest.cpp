@@ -280,5 +280,17 @@ TEST_F(KXActorMotionTest, ThePushOffTheLeftEdgeKillsOnlyAnUnprotectedHero) {
     }
 }
 
+TEST_F(KXActorMotionTest, BackOnTheRoadPutsHimOnThePieceUnderHimOrAt95) {
+    const float halfHeight = hero()->getContentSize().height / 2;
+    hero()->setPosition(stage::Vec2(250, 400));
+    hero()->repairPosYOnRoad();
+    EXPECT_FLOAT_EQ(hero()->getPositionY(), 95 + halfHeight);
+    // A crate under him does not count; a road piece (or a brick) does.
+    addBox(BOX_CRATE, stage::Vec2(250, 150));
+    KXBox* brick = addBox(BOX_BRICK, stage::Vec2(250, 60));
+    hero()->repairPosYOnRoad();
+    EXPECT_FLOAT_EQ(hero()->getPositionY(), brick->getWorldPos(brick->getUpPos()).y + halfHeight);
+}
+
 }  // namespace
 }  // namespace herotest
