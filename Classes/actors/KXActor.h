@@ -21,6 +21,7 @@
 #include "stage/skeletal/ArmatureAnimation.h"
 
 namespace stage {
+class Animate;
 class Armature;
 class Bone;
 class ParticleSystem;
@@ -28,6 +29,10 @@ class ParticleSystem;
 
 class KXBox;
 class KXNpc;
+class KXControlLayer;
+class KXMapLayer;
+class KXEffectLayer;
+class KXGameHud;
 struct ActorDisplay;
 
 class KXActor : public stage::Sprite {
@@ -261,6 +266,8 @@ public:
     // The start of a run and the relive after a death.
     void reset();
     void relive();
+    // A return to the normal form still waiting for its 0.1 s is finished now.
+    void completePendingReturn();
 
     // --- experience and level ---
     void updateExp(int amount);
@@ -282,10 +289,6 @@ public:
     void changeCallback();
     void changeToNomal();
     void changeToNormalCallBack();
-    // A return still waiting for its 0.1 s (tag kChangeToNormalActionTag) ends
-    // now; nothing when none waits. Death and relive run it first, since they
-    // stop the hero's actions and the form would otherwise be kept for the run.
-    void finishChangeToNormal();
     float getExtraArmatureScale() const;
     void gatherPowerStart();
     void gatherPowerStop();
@@ -352,6 +355,8 @@ private:
     // one-second wait, then `end`; one action under `tag`.
     stage::Action* runEffectTimeline(float seconds, int tag, void (KXActor::*warning)(),
                                      void (KXActor::*end)());
+    // The wind and the HUD's controls follow a ride's start and end.
+    static void switchRideEffects(bool riding);
     // The armature's scale of the current form (the giant form's is 1.5 times it).
     float armatureScale() const;
     // The pick-ups' cases that are more than a break effect and a removal.
@@ -359,14 +364,22 @@ private:
     void takeTimePlus(KXBox* object);
     void touchIce(KXBox* object);
     bool breakWithAttack(KXBox* object);
-    // One frame's hits of the current attack step.
-    void strikeRoadObjects(const stage::RefList<KXBox>& boxes, const stage::Rect& blow,
-                           const stage::Vec2& spark);
-    void strikeEnemies(const stage::RefList<KXNpc>& enemies, const stage::Rect& blow,
-                       const stage::Vec2& spark);
+    // One frame's hits of the current attack step, with the spark of their hit animation.
+    void strikeRoadObjects(const stage::Rect& blow, const stage::Vec2& spark);
+    void strikeEnemies(const stage::Rect& blow, const stage::Vec2& spark);
+    static void playHitSpark(const stage::Vec2& at);
     void strikeShotBack(KXBox* shot);
     // An axe blow on every enemy of the map (big or small), then every shot is removed.
     void axeBlow(bool big);
+    // The map's dimming overlay (its child with tag 100) scaled up and faded in,
+    // or faded out with the map resumed.
+    static void dimMap(float seconds);
+    static void undimMapAndResume();
+    static void releaseHudTouchLock();
+    // In [0, 1), from the run's generator.
+    static double randomUnit();
+    // A pack animation for ever on a node; skipped when missing.
+    static void playForever(stage::Node* node, const char* animation);
 
 public:
     // --- actions (end)
@@ -377,6 +390,15 @@ public:
     KXActor() = default;
 
 private:
+    // The run's layers, through the registry; null outside a run.
+    static KXControlLayer* runControl();
+    static KXMapLayer* runMap();
+    static KXEffectLayer* runEffects();
+    static KXGameHud* runHud();
+    // Queued, as every effect of the run.
+    static void playSound(int soundId);
+    // A frame animation of the animation packs; null (logged) when missing.
+    static stage::Animate* packAnimation(const char* name);
     const ActorDisplay& actorDisplay() const;
 
     void checkScreenBounds();

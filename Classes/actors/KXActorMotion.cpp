@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "actors/HeroRunAccess.h"
 #include "actors/KXActor.h"
 #include "actors/KXNpc.h"
 #include "actors/SkillId.h"
@@ -85,10 +84,10 @@ void KXActor::checkScreenBounds() {
 }
 
 void KXActor::fallIntoGap() {
-    KXMapLayer* map = heroRun::map();
+    KXMapLayer* map = runMap();
     if (map != nullptr && map->getWaitForSuperMode()) {
         setPosition(kSuperModeEntry);
-        if (KXControlLayer* control = heroRun::control()) control->showSuperMode();
+        if (KXControlLayer* control = runControl()) control->showSuperMode();
         map->setWaitForSuperMode(false);
         return;
     }
@@ -113,7 +112,7 @@ void KXActor::updateGravityEffect(float dt) {
 
 void KXActor::updateCollide(float /*dt*/) {
     if (IsInBigSkill && CurrentBigSkill == SKILL_BATTLEAX) return;
-    KXMapLayer* map = heroRun::map();
+    KXMapLayer* map = runMap();
     stage::RefList<KXBox>* boxes = map != nullptr ? map->getBoxArray() : nullptr;
     stage::Vec2 p = getPosition();
     isLandedInPass = false;
@@ -171,8 +170,7 @@ void KXActor::collideWithSolid(KXBox* box, int ox, int oy, stage::Vec2& p) {
     // A bounce does not count as standing.
     if (box->getType() == BOX_BOUNCE_STONE) {
         jump(static_cast<float>(BaseJumpHigh), true);
-        if (KXMapLayer* map = heroRun::map())
-            map->extraSpeed(kBounceStoneBoostSeconds, kBounceStoneBoostAmount);
+        if (KXMapLayer* map = runMap()) map->extraSpeed(kBounceStoneBoostSeconds, kBounceStoneBoostAmount);
         return;
     }
     jump(static_cast<float>(BaseJumpHigh) * kBounceFactor, true);
@@ -186,14 +184,14 @@ void KXActor::landOnRoad(KXBox* box, int oy, stage::Vec2& p) {
     auto* road = dynamic_cast<KXRoad*>(box);
     if (road == nullptr) return;
     StandHighLevel = road->getHight();
-    KXMapLayer* map = heroRun::map();
+    KXMapLayer* map = runMap();
     road->standEffect(map != nullptr ? map->getSpeed() : 0);
 }
 
 void KXActor::collideOver(float dt) {
     if (IsOnLand) updateState(IsOnBlock ? HERO_STAND : HERO_RUN, false);
     if (ActorState == HERO_DIZZY || IsInPlane) return;
-    KXMapLayer* map = heroRun::map();
+    KXMapLayer* map = runMap();
     const float gap = map != nullptr ? map->updateMoveGapWithHeroState(dt) : 0;
     if (!IsBindX) return;
     const float x = getPositionX();
@@ -208,7 +206,7 @@ void KXActor::collideOver(float dt) {
 
 void KXActor::updateCollideNpc(float /*dt*/) {
     if (IsFlying || IsInBigSkill) return;
-    KXMapLayer* map = heroRun::map();
+    KXMapLayer* map = runMap();
     stage::RefList<KXNpc>* enemies = map != nullptr ? map->getNpcArray() : nullptr;
     if (enemies == nullptr) return;
     isLandedInPass = IsOnLand;
@@ -268,7 +266,7 @@ stage::Vec2 KXActor::getBottomPos() const {
 
 void KXActor::repairPosYOnRoad() {
     float y = kDefaultRoadTop;
-    KXMapLayer* map = heroRun::map();
+    KXMapLayer* map = runMap();
     if (stage::RefList<KXBox>* boxes = map != nullptr ? map->getBoxArray() : nullptr) {
         const float x = getPositionX();
         for (KXBox* box : *boxes) {
@@ -284,7 +282,7 @@ void KXActor::repairPosYOnRoad() {
 }
 
 void KXActor::clearBoxBind(stage::Node* object) {
-    KXMapLayer* map = heroRun::map();
+    KXMapLayer* map = runMap();
     stage::RefList<KXBox>* boxes = map != nullptr ? map->getBoxArray() : nullptr;
     if (boxes == nullptr || object == nullptr) return;
     for (KXBox* box : *boxes) {

@@ -269,7 +269,9 @@ TEST_F(KXActorDamageTest, AReliveGivesTheFormsFullHitPointsAndEndsRidesGiantAndS
     StandInPlay::get().takeRelive = [] { return true; };
     for (bool transformed : {false, true}) {
         SCOPED_TRACE(transformed);
-        hero()->setIsSuperMan(transformed);
+        if (transformed) {
+            ASSERT_TRUE(hero()->changeSuperMan());
+        }
         hero()->showDefense();
         hero()->setIsHuge(true);
         hero()->setCurrentBigSkill(SKILL_STAR_HAND);
