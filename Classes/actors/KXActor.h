@@ -349,13 +349,40 @@ public:
     void showBattleaxCallBack6(stage::Node* blade);
     void removeSelfCallBack(stage::Node* node);
     void callBackForRemoveBox(stage::Node* node);
-    // --- actions (end)
 
-    // Until the actions land: seconds of transformation left, and what the run
-    // asked of the actions' stand-ins.
-    void setChangeTimeLeft(float seconds) { changeTimeLeft = seconds; }
-    const CallRecord& calls() const { return record; }
-    CallRecord& calls() { return record; }
+private:
+    // The shape of the rides and the giant form: `seconds`, then `warning`, a
+    // one-second wait, then `end`; one action under `tag`.
+    stage::Action* runEffectTimeline(float seconds, int tag, void (KXActor::*warning)(),
+                                     void (KXActor::*end)());
+    // The wind and the HUD's controls follow a ride's start and end.
+    static void switchRideEffects(bool riding);
+    // The armature's scale of the current form (the giant form's is 1.5 times it).
+    float armatureScale() const;
+    // The pick-ups' cases that are more than a break effect and a removal.
+    bool takeObject(KXBox* object, int kind);
+    void takeTimePlus(KXBox* object);
+    void touchIce(KXBox* object);
+    bool breakWithAttack(KXBox* object);
+    // One frame's hits of the current attack step, with the spark of their hit animation.
+    void strikeRoadObjects(const stage::Rect& blow, const stage::Vec2& spark);
+    void strikeEnemies(const stage::Rect& blow, const stage::Vec2& spark);
+    static void playHitSpark(const stage::Vec2& at);
+    void strikeShotBack(KXBox* shot);
+    // An axe blow on every enemy of the map (big or small), then every shot is removed.
+    void axeBlow(bool big);
+    // The map's dimming overlay (its child with tag 100) scaled up and faded in,
+    // or faded out with the map resumed.
+    static void dimMap(float seconds);
+    static void undimMapAndResume();
+    static void releaseHudTouchLock();
+    // In [0, 1), from the run's generator.
+    static double randomUnit();
+    // A pack animation for ever on a node; skipped when missing.
+    static void playForever(stage::Node* node, const char* animation);
+
+public:
+    // --- actions (end)
 
     // Experience the level after `level` needs: 12 × level² + 100.
     static int expNeededAt(int level);
@@ -463,5 +490,6 @@ private:
     bool IsSuperMan = false;
     float changeTimeLeft = 0;
     stage::Sprite* headTipSprite = nullptr;  // a child
+    // Still written by the actions' former stand-in calls; nothing reads it.
     CallRecord record;
 };

@@ -269,7 +269,9 @@ TEST_F(KXActorDamageTest, AReliveGivesTheFormsFullHitPointsAndEndsRidesGiantAndS
     StandInPlay::get().takeRelive = [] { return true; };
     for (bool transformed : {false, true}) {
         SCOPED_TRACE(transformed);
-        hero()->setIsSuperMan(transformed);
+        if (transformed) {
+            ASSERT_TRUE(hero()->changeSuperMan());
+        }
         hero()->showDefense();
         hero()->setIsHuge(true);
         hero()->setCurrentBigSkill(SKILL_STAR_HAND);
@@ -283,6 +285,7 @@ TEST_F(KXActorDamageTest, AReliveGivesTheFormsFullHitPointsAndEndsRidesGiantAndS
         for (int i = 0; i < 5 * 70 && hero()->getActorState() == HERO_DEAD; ++i)
             frames(1);
         ASSERT_EQ(hero()->getActorState(), HERO_FLY);
+        EXPECT_TRUE(hero()->getIsFlying());
 
         EXPECT_EQ(hero()->getHp(), transformed ? 400 : 300);
         EXPECT_EQ(hero()->getHpMax(), transformed ? 400 : 300);
@@ -310,6 +313,78 @@ TEST_F(KXActorDamageTest, AReliveGivesTheFormsFullHitPointsAndEndsRidesGiantAndS
         quietWorld();
         standOnFloor();
         hero()->setActorState(HERO_RUN);
+    }
+}
+
+TEST_F(KXActorDamageTest, ADeathOrReliveDuringTheReturnToTheNormalFormFinishesTheReturnFirst) {
+    for (bool relive : {false, true}) {
+        SCOPED_TRACE(relive);
+        calmHero();
+        standOnFloor();
+        hero()->setHp(120);
+        ASSERT_TRUE(hero()->changeSuperMan());
+        EXPECT_EQ(hero()->getArmature()->getArmatureName(), "boy1_bs");
+        hero()->changeToNomal();
+        runUntil(sinceStart + 0.05);
+        ASSERT_TRUE(hero()->getIsSuperMan());
+        if (relive) {
+            hero()->relive();
+        } else {
+            hero()->setHp(0);
+            frames(1);
+            EXPECT_EQ(movement(), "death");
+        }
+        EXPECT_FALSE(hero()->getIsSuperMan());
+        EXPECT_EQ(hero()->getArmature()->getArmatureName(), "boy1");
+        EXPECT_EQ(hero()->getHpMax(), 300);
+        EXPECT_FLOAT_EQ(hero()->getPower(), 0);
+        // Nothing of the return is left to run later.
+        runUntil(sinceStart + 0.2);
+        EXPECT_FALSE(hero()->getIsSuperMan());
+        if (!relive) {
+            runUntil(sinceStart + 1.0);
+            ASSERT_EQ(hero()->getActorState(), HERO_DEAD);
+            control()->pauseGameAll(false);
+            hero()->relive();
+        }
+        // Relived in the normal form, he can transform again.
+        EXPECT_EQ(hero()->getHp(), 300);
+        EXPECT_TRUE(hero()->changeSuperMan());
+        EXPECT_EQ(hero()->getHp(), 400);
+        hero()->changeToNomal();
+        runUntil(sinceStart + 0.15);
+        EXPECT_FALSE(hero()->getIsSuperMan());
+        quietWorld();
+    }
+}
+
+class KXActorStartTest : public KXActorFixture {};
+
+TEST_F(KXActorStartTest, TheFlightsOfTheStartAndOfAReliveTakeTheControlsUntilTheyEnd) {
+    startRun();
+    map()->setIsMapStop(true);
+    StandInPlay::get().takeRelive = [] { return true; };
+    for (bool afterRelive : {false, true}) {
+        SCOPED_TRACE(afterRelive);
+        if (afterRelive) {
+            hero()->setHp(0);
+            for (int i = 0; i < 6 * 70 && hero()->getActorState() != HERO_FLY; ++i)
+                frames(1);
+            ASSERT_EQ(hero()->getActorState(), HERO_FLY);
+        }
+        const double start = sinceStart;
+        EXPECT_TRUE(hero()->getIsFlying());
+        // Up to y 300 in 0.5 s, then one round down and up, then the 1 s landing blink.
+        while (sinceStart < start + 2.45) {
+            ASSERT_FALSE(hero()->isCanBeControl()) << sinceStart - start;
+            frames(1);
+        }
+        EXPECT_TRUE(hero()->getIsWillLand());
+        runUntil(start + 2.55);
+        EXPECT_FALSE(hero()->getIsFlying());
+        EXPECT_FALSE(hero()->getIsWillLand());
+        EXPECT_TRUE(hero()->isCanBeControl());
+        EXPECT_EQ(hero()->getActorState(), HERO_JUMP);
     }
 }
 

@@ -223,6 +223,7 @@ TEST_F(KXActorMotionTest, AnEnemyInFrontBlocksAndTheMotorbikeRunsOrdinaryEnemies
     hero()->updateCollideNpc(kFrame);
     EXPECT_FALSE(hero()->getIsOnBlock());
     EXPECT_FLOAT_EQ(hero()->getPositionX(), x);
+    EXPECT_TRUE(enemy->getIsRemove());
 }
 
 struct GapFall {
@@ -237,6 +238,7 @@ TEST_F(KXActorMotionTest, AFallIntoAGapCostsSixtyPercentOrStartsTheAwaitedSuperM
                              GapFall{180, false, 0, true}, GapFall{100, true, 300, false}}) {
         SCOPED_TRACE(g.hp);
         quietWorld();
+        calmHero();
         map()->extraSpeedCallBack();
         control()->setIsInSuperMode(false);
         hero()->setHp(g.hp);
@@ -252,10 +254,15 @@ TEST_F(KXActorMotionTest, AFallIntoAGapCostsSixtyPercentOrStartsTheAwaitedSuperM
             EXPECT_TRUE(control()->getIsInSuperMode());
             EXPECT_FALSE(map()->getWaitForSuperMode());
         } else if (!g.dies) {
+            // He flies back in for 2.5 s on a boosted map.
+            EXPECT_TRUE(hero()->getIsFlying());
+            EXPECT_EQ(hero()->getActorState(), HERO_FLY);
             EXPECT_FLOAT_EQ(map()->getSpeedExtra(), 700);
+            runUntil(sinceStart + 2.45);
+            EXPECT_TRUE(hero()->getIsFlying());
+            runUntil(sinceStart + 0.1);
+            EXPECT_FALSE(hero()->getIsFlying());
         }
-        hero()->stopAllActions();
-        hero()->schedule(&KXActor::update);
     }
 }
 
@@ -271,6 +278,18 @@ TEST_F(KXActorMotionTest, ThePushOffTheLeftEdgeKillsOnlyAnUnprotectedHero) {
         hero()->update(kFrame);
         EXPECT_EQ(hero()->getHp(), shielded ? 300 : 0);
     }
+}
+
+TEST_F(KXActorMotionTest, BackOnTheRoadPutsHimOnThePieceUnderHimOrAt95) {
+    const float halfHeight = hero()->getContentSize().height / 2;
+    hero()->setPosition(stage::Vec2(250, 400));
+    hero()->repairPosYOnRoad();
+    EXPECT_FLOAT_EQ(hero()->getPositionY(), 95 + halfHeight);
+    // A crate under him does not count; a road piece (or a brick) does.
+    addBox(BOX_CRATE, stage::Vec2(250, 150));
+    KXBox* brick = addBox(BOX_BRICK, stage::Vec2(250, 60));
+    hero()->repairPosYOnRoad();
+    EXPECT_FLOAT_EQ(hero()->getPositionY(), brick->getWorldPos(brick->getUpPos()).y + halfHeight);
 }
 
 }  // namespace
