@@ -6,6 +6,7 @@
 
 #include "actors/KXActorFixture.h"
 #include "actors/SkillId.h"
+#include "app/KXGameSound.h"
 #include "hud/StandInPlay.h"
 #include "stage/media/LabelBMFont.h"
 #include "world/KXControlLayer.h"

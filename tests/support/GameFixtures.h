@@ -3,6 +3,7 @@
 // list (GameServices) in front of the engine's.
 
 #include "app/GameServices.h"
+#include "stage/core/Scene.h"
 #include "support/FreshServices.h"
 #include "support/HeadlessEngine.h"
 
@@ -18,6 +19,18 @@ protected:
 class HeadlessGame : public stage::testing::HeadlessEngine {
 protected:
     void resetServices() override { GameServices::reset(); }
+};
+
+// The headless director running an empty scene, with every game and engine service fresh.
+class GameSceneTest : public HeadlessGame {
+protected:
+    void SetUp() override {
+        HeadlessGame::SetUp();
+        scene = stage::Scene::create();
+        runScene(scene);
+    }
+
+    stage::Scene* scene = nullptr;
 };
 
 }  // namespace apptest

@@ -32,12 +32,10 @@ public:
     float gapPerFrame = 0;
 };
 
-class EffectLayerFixture : public apptest::HeadlessGame {
+class EffectLayerFixture : public apptest::GameSceneTest {
 protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
-        scene = stage::Scene::create();
-        runScene(scene);
+        GameSceneTest::SetUp();
         stage::FileUtils::get().setAssetRoot(RUNNER_ASSET_DIR);
         ImageEncrypGlobal::getInstance()->setIsImageEncryp(true);
         // What the loading scene and the run scene's steps before 60 leave loaded.
@@ -63,7 +61,6 @@ protected:
         return sprite->isFrameDisplayed(stage::SpriteFrameCache::get().spriteFrameByName(frame));
     }
 
-    stage::Scene* scene = nullptr;
     stage::Layer* controlLayer = nullptr;
     ScrollingMapDouble* map = nullptr;
 };

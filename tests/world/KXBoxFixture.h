@@ -14,39 +14,22 @@
 #include "stage/media/TextureCache.h"
 #include "stage/platform/FileUtils.h"
 #include "stage/platform/GameRandom.h"
-#include "support/HeadlessEngine.h"
+#include "support/GameFixtures.h"
 #include "world/KXBox.h"
 #include "world/KXGameMediator.h"
 
 namespace boxtest {
 
-class KXBoxFixture : public stage::testing::SceneTest {
+class KXBoxFixture : public apptest::GameSceneTest {
 protected:
     void SetUp() override {
-        SceneTest::SetUp();
-        resetServices();
+        GameSceneTest::SetUp();
         stage::FileUtils::get().setAssetRoot(RUNNER_ASSET_DIR);
         ImageEncrypGlobal::getInstance()->setIsImageEncryp(true);
         Singleton<AnimatePacker3>::getInstance()->loadAnimations("box_anima.xml");
         stage::SpriteFrameCache::get().addSpriteFramesWithFile("game/game.plist");
         layer = stage::Layer::create();
         scene->addChild(layer);
-    }
-
-    void TearDown() override {
-        SceneTest::TearDown();
-        resetServices();
-    }
-
-    static void resetServices() {
-        KXGameMediator::purgeSharedMediator();
-        Singleton<AnimatePacker3>::resetForTests();
-        ImageEncrypGlobal::resetForTests();
-        stage::AnimationCache::reset();
-        stage::SpriteFrameCache::reset();
-        stage::TextureCache::reset();
-        stage::GameRandom::reset();
-        stage::FileUtils::reset();
     }
 
     // A box of a kind added to the object layer at a point.

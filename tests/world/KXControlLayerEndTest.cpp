@@ -44,8 +44,6 @@ protected:
 
 TEST_F(KXControlLayerEndTest, SuperModeLastsTwelveSecondsAndASecondStartChangesNothing) {
     const float buttonAtRest = buttonY();
-    // Only the flights from here on (reset flew him in).
-    hero()->calls().clear();
     hero()->setHp(10);
     map()->extraSpeed(20, 700);
     control()->showSuperMode();
