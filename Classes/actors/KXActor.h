@@ -279,6 +279,10 @@ public:
     void changeCallback();
     void changeToNomal();
     void changeToNormalCallBack();
+    // A return still waiting for its 0.1 s (tag kChangeToNormalActionTag) ends
+    // now; nothing when none waits. Death and relive run it first, since they
+    // stop the hero's actions and the form would otherwise be kept for the run.
+    void finishChangeToNormal();
     float getExtraArmatureScale() const;
     void gatherPowerStart();
     void gatherPowerStop();
@@ -339,6 +343,29 @@ public:
     void showBattleaxCallBack6(stage::Node* blade);
     void removeSelfCallBack(stage::Node* node);
     void callBackForRemoveBox(stage::Node* node);
+
+private:
+    // The shape of the rides and the giant form: `seconds`, then `warning`, a
+    // one-second wait, then `end`; one action under `tag`.
+    stage::Action* runEffectTimeline(float seconds, int tag, void (KXActor::*warning)(),
+                                     void (KXActor::*end)());
+    // The armature's scale of the current form (the giant form's is 1.5 times it).
+    float armatureScale() const;
+    // The pick-ups' cases that are more than a break effect and a removal.
+    bool takeObject(KXBox* object, int kind);
+    void takeTimePlus(KXBox* object);
+    void touchIce(KXBox* object);
+    bool breakWithAttack(KXBox* object);
+    // One frame's hits of the current attack step.
+    void strikeRoadObjects(const stage::RefList<KXBox>& boxes, const stage::Rect& blow,
+                           const stage::Vec2& spark);
+    void strikeEnemies(const stage::RefList<KXNpc>& enemies, const stage::Rect& blow,
+                       const stage::Vec2& spark);
+    void strikeShotBack(KXBox* shot);
+    // An axe blow on every enemy of the map (big or small), then every shot is removed.
+    void axeBlow(bool big);
+
+public:
     // --- actions (end)
 
     // Stand-in only, until the hero's own behaviour lands: seconds of
