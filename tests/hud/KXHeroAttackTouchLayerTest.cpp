@@ -51,6 +51,8 @@ TEST_F(KXHeroAttackTouchLayerTest, JumpAndAttackTogetherDash) {
 }
 
 TEST_F(KXHeroAttackTouchLayerTest, AHeldAttackGathersPowerAndALongHoldFiresTheChargedAttack) {
+    // Only the transformed hero gathers power.
+    hero()->setIsSuperMan(true);
     struct Case {
         double seconds;
         bool onLand;
@@ -61,12 +63,16 @@ TEST_F(KXHeroAttackTouchLayerTest, AHeldAttackGathersPowerAndALongHoldFiresTheCh
                           Case{1.6, true, true, true}, Case{1.6, false, false, false}}) {
         SCOPED_TRACE(c.seconds * 10 + c.onLand);
         hero()->calls().clear();
+        // Each hold starts from a running hero (the previous case's attack is over).
+        hero()->setActorState(HERO_RUN);
+        hero()->setAttackState(ATTACK_NONE);
         hero()->setIsOnLand(c.onLand);
         hold(1, 700, c.seconds);
         touchEnded(1, 700, 200);
         EXPECT_EQ(calls("gatherPowerStart"), c.gathers ? 1 : 0);
         EXPECT_EQ(calls("attackXXX"), c.charged ? 1 : 0);
-        EXPECT_EQ(calls("gatherPowerStop"), 1);
+        // The charged attack stops the gathering itself, then the release does.
+        EXPECT_EQ(calls("gatherPowerStop"), c.charged ? 2 : 1);
         EXPECT_FALSE(hero()->getIsGatherPower());
     }
 }
