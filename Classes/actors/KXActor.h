@@ -10,6 +10,7 @@
 // (KXActorLevel.cpp), and the actions: transformation, rides, pick-ups, attacks
 // and big skills (KXActorTransform/Ride/PickUp/Attack/Skill.cpp).
 
+#include <cstdint>
 #include <string>
 
 #include "actors/AttackState.h"
@@ -20,6 +21,7 @@
 #include "stage/skeletal/ArmatureAnimation.h"
 
 namespace stage {
+class Animate;
 class Armature;
 class Bone;
 class ParticleSystem;
@@ -27,6 +29,11 @@ class ParticleSystem;
 
 class KXBox;
 class KXNpc;
+class KXControlLayer;
+class KXMapLayer;
+class KXEffectLayer;
+class KXGameHud;
+struct ActorDisplay;
 
 class KXActor : public stage::Sprite {
 public:
@@ -44,6 +51,9 @@ public:
     // Children with a tag: the motorbike node and the plane sprite.
     static constexpr int kMotorbikeTag = 66;
     static constexpr int kPlaneTag = 67;
+    // Gravity in points per second², and the x the hero is held at while running.
+    static constexpr float kGravity = 3500;
+    static constexpr float kHoldX = 250;
 
     // --- creation and stats ---
     // The hero on the frame "game_dj_mb.png"; null (logged) when it is missing.
@@ -279,10 +289,6 @@ public:
     void changeCallback();
     void changeToNomal();
     void changeToNormalCallBack();
-    // A return still waiting for its 0.1 s (tag kChangeToNormalActionTag) ends
-    // now; nothing when none waits. Death and relive run it first, since they
-    // stop the hero's actions and the form would otherwise be kept for the run.
-    void finishChangeToNormal();
     float getExtraArmatureScale() const;
     void gatherPowerStart();
     void gatherPowerStop();
@@ -349,6 +355,8 @@ private:
     // one-second wait, then `end`; one action under `tag`.
     stage::Action* runEffectTimeline(float seconds, int tag, void (KXActor::*warning)(),
                                      void (KXActor::*end)());
+    // The wind and the HUD's controls follow a ride's start and end.
+    static void switchRideEffects(bool riding);
     // The armature's scale of the current form (the giant form's is 1.5 times it).
     float armatureScale() const;
     // The pick-ups' cases that are more than a break effect and a removal.
@@ -356,27 +364,62 @@ private:
     void takeTimePlus(KXBox* object);
     void touchIce(KXBox* object);
     bool breakWithAttack(KXBox* object);
-    // One frame's hits of the current attack step.
-    void strikeRoadObjects(const stage::RefList<KXBox>& boxes, const stage::Rect& blow,
-                           const stage::Vec2& spark);
-    void strikeEnemies(const stage::RefList<KXNpc>& enemies, const stage::Rect& blow,
-                       const stage::Vec2& spark);
+    // One frame's hits of the current attack step, with the spark of their hit animation.
+    void strikeRoadObjects(const stage::Rect& blow, const stage::Vec2& spark);
+    void strikeEnemies(const stage::Rect& blow, const stage::Vec2& spark);
+    static void playHitSpark(const stage::Vec2& at);
     void strikeShotBack(KXBox* shot);
     // An axe blow on every enemy of the map (big or small), then every shot is removed.
     void axeBlow(bool big);
+    // The map's dimming overlay (its child with tag 100) scaled up and faded in,
+    // or faded out with the map resumed.
+    static void dimMap(float seconds);
+    static void undimMapAndResume();
+    static void releaseHudTouchLock();
+    // In [0, 1), from the run's generator.
+    static double randomUnit();
+    // A pack animation for ever on a node; skipped when missing.
+    static void playForever(stage::Node* node, const char* animation);
 
 public:
     // --- actions (end)
 
-    // Stand-in only, until the hero's own behaviour lands: seconds of
-    // transformation left, and what the run asked of the hero.
+    // Until the actions land: seconds of transformation left, and what the run
+    // asked of the actions' stand-ins.
     void setChangeTimeLeft(float seconds) { changeTimeLeft = seconds; }
     const CallRecord& calls() const { return record; }
     CallRecord& calls() { return record; }
 
+    // Experience the level after `level` needs: 12 × level² + 100.
+    static int expNeededAt(int level);
+
     KXActor() = default;
 
 private:
+    // The run's layers, through the registry; null outside a run.
+    static KXControlLayer* runControl();
+    static KXMapLayer* runMap();
+    static KXEffectLayer* runEffects();
+    static KXGameHud* runHud();
+    // Queued, as every effect of the run.
+    static void playSound(int soundId);
+    // A frame animation of the animation packs; null (logged) when missing.
+    static stage::Animate* packAnimation(const char* name);
+    const ActorDisplay& actorDisplay() const;
+
+    void checkScreenBounds();
+    void fallIntoGap();
+    // One solid road object met by the object pass, with the hero's penetration.
+    void collideWithSolid(KXBox* box, int ox, int oy, stage::Vec2& p);
+    void landOnRoad(KXBox* box, int oy, stage::Vec2& p);
+    void enterState(int state);
+    void showFlyEffect();
+    void endTransformationCutScene();
+    void setArmatureOpacity(std::uint8_t opacity);
+    void flashTwice(const char* animation);
+    void flashArmatureGreen();
+    void endEffectsForRelive();
+
     bool isBlockedInPass = false;
     bool isLandedInPass = false;
     stage::Armature* Armature = nullptr;  // a child
@@ -435,8 +478,7 @@ private:
     stage::RefList<stage::Ref>* AttackedArray = nullptr;  // owned
     float baseWidth = 0;
     int AttackState = ATTACK_NONE;
-    // The stand-in runs, so the map scrolls; the hero himself starts in HERO_JUMP.
-    int ActorState = HERO_RUN;
+    int ActorState = HERO_JUMP;
     int jumpCount = 0;
     float protectTimer = 0;
     float dizzyTimer = 0;

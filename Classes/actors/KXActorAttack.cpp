@@ -7,11 +7,14 @@
 #include <string>
 
 #include "actors/HeroAttackTable.h"
-#include "actors/HeroRunAccess.h"
 #include "actors/KXActor.h"
 #include "actors/KXNpc.h"
 #include "actors/SkillId.h"
+#include "stage/actions/Actions.h"
 #include "world/KXBox.h"
+#include "world/KXControlLayer.h"
+#include "world/KXEffectLayer.h"
+#include "world/KXMapLayer.h"
 #include "world/ZQComboLayer.h"
 
 namespace {
@@ -38,20 +41,14 @@ stage::Vec2 sparkPoint(const stage::Rect& hero, const stage::Rect& blow) {
     return stage::Vec2(x, (blow.getMinY() + blow.getMaxY()) / 2);
 }
 
-void playHitSpark(const stage::Vec2& at) {
-    if (KXEffectLayer* effects = heroRun::effects()) effects->playAnimateForBombSprite(at, BOMB_ATTACK);
-    heroRun::sound(SOUND_HIT);
-}
-
 // "-%d" of ten times the damage plus a random digit: 12 shows -120 to -129.
-std::string damageText(int damage) {
+std::string damageText(int damage, double draw) {
     char text[32];
-    std::snprintf(text, sizeof text, "-%d", damage * 10 + static_cast<int>(heroRun::random() * 10));
+    std::snprintf(text, sizeof text, "-%d", damage * 10 + static_cast<int>(draw * 10));
     return text;
 }
 
-void countComboHit() {
-    KXControlLayer* control = heroRun::control();
+void countComboHit(KXControlLayer* control) {
     if (control != nullptr && control->getComboLayer() != nullptr) control->getComboLayer()->showCombo(1);
 }
 
@@ -119,7 +116,7 @@ void KXActor::selectAttack() {
         runAction(stage::MoveBy::create(kAttackForwardSeconds, stage::Vec2(step.forward, 0)));
     }
     const int sound = IsSuperMan ? step.transformedSound : step.normalSound;
-    if (sound != 0) heroRun::sound(sound);
+    if (sound != 0) playSound(sound);
 }
 
 bool KXActor::getIsAttack() const {
@@ -157,17 +154,21 @@ stage::Rect KXActor::getAttackRect() const {
 
 void KXActor::updateCollideAttack(float /*dt*/) {
     if (CurrentBigSkill == SKILL_BATTLEAX || !getIsAttack()) return;
-    KXMapLayer* map = heroRun::map();
-    if (map == nullptr) return;
     const stage::Rect blow = getAttackRect();
     const stage::Vec2 spark = sparkPoint(boundingBox(), blow);
-    if (map->getBoxArray() != nullptr) strikeRoadObjects(*map->getBoxArray(), blow, spark);
-    if (map->getNpcArray() != nullptr) strikeEnemies(*map->getNpcArray(), blow, spark);
+    strikeRoadObjects(blow, spark);
+    strikeEnemies(blow, spark);
 }
 
-void KXActor::strikeRoadObjects(const stage::RefList<KXBox>& boxes, const stage::Rect& blow,
-                                const stage::Vec2& spark) {
-    for (const stage::RefPtr<KXBox>& held : boxes.snapshot()) {
+void KXActor::playHitSpark(const stage::Vec2& at) {
+    if (KXEffectLayer* effects = runEffects()) effects->playAnimateForBombSprite(at, BOMB_ATTACK);
+    playSound(SOUND_HIT);
+}
+
+void KXActor::strikeRoadObjects(const stage::Rect& blow, const stage::Vec2& spark) {
+    KXMapLayer* map = runMap();
+    if (map == nullptr || map->getBoxArray() == nullptr) return;
+    for (const stage::RefPtr<KXBox>& held : map->getBoxArray()->snapshot()) {
         KXBox* box = held.get();
         if (box == nullptr) break;
         // A negative Hp is an object no attack breaks.
@@ -176,10 +177,10 @@ void KXActor::strikeRoadObjects(const stage::RefList<KXBox>& boxes, const stage:
         AttackedArray->append(box);
         const int damage = getRealAttackValue();
         box->setHp(box->getHp() - damage);
-        countComboHit();
-        if (KXEffectLayer* effects = heroRun::effects())
+        countComboHit(runControl());
+        if (KXEffectLayer* effects = runEffects())
             effects->showLabelBMFont(LABEL_NPC_DAMAGE, box->getWorldPos(getUpPos() + kDamageLabelOffset),
-                                     damageText(damage).c_str());
+                                     damageText(damage, randomUnit()).c_str());
         playHitSpark(spark);
         if (box->getHp() > 0) continue;
         box->showBombEffect(stage::Vec2());
@@ -187,9 +188,10 @@ void KXActor::strikeRoadObjects(const stage::RefList<KXBox>& boxes, const stage:
     }
 }
 
-void KXActor::strikeEnemies(const stage::RefList<KXNpc>& enemies, const stage::Rect& blow,
-                            const stage::Vec2& spark) {
-    for (const stage::RefPtr<KXNpc>& held : enemies.snapshot()) {
+void KXActor::strikeEnemies(const stage::Rect& blow, const stage::Vec2& spark) {
+    KXMapLayer* map = runMap();
+    if (map == nullptr || map->getNpcArray() == nullptr) return;
+    for (const stage::RefPtr<KXNpc>& held : map->getNpcArray()->snapshot()) {
         KXNpc* npc = held.get();
         if (npc == nullptr) break;
         if (AttackedArray->contains(npc) || !npc->getWeakRect().intersectsRect(blow)) continue;
@@ -208,7 +210,7 @@ void KXActor::onFrameEvent(stage::Bone* /*bone*/, const std::string& eventName, 
         showBattleaxCallBack1();
     } else if (eventName == "battleax_big_fire" || eventName == "battleax_fire") {
         showNewBattleaxDamage(eventName.c_str());
-        if (KXMapLayer* map = heroRun::map())
+        if (KXMapLayer* map = runMap())
             map->shake(eventName == "battleax_big_fire" ? kBigAxeShake : kSmallAxeShake);
     }
 }
@@ -235,7 +237,7 @@ void KXActor::strikeShotBack(KXBox* shot) {
     shot->runAction(stage::RotateBy::create(kStruckBackSpinSeconds, kStruckBackSpin));
     shot->setIsIgnoreGravity(false);
     shot->setSpeedScale(sx * kStruckBackSpeedScale);
-    shot->setSpeed(sy * (static_cast<float>(heroRun::random()) * kStruckBackLift + Speed));
+    shot->setSpeed(sy * (static_cast<float>(randomUnit()) * kStruckBackLift + Speed));
     shot->showBeHitEffect();
     playHitSpark(sparkPoint(boundingBox(), blow));
 }

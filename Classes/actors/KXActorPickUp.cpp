@@ -3,14 +3,19 @@
 // effects the pick-ups start: the flight, the giant form and the coin magnet.
 
 #include <algorithm>
+#include <vector>
 
-#include "actors/HeroRunAccess.h"
 #include "actors/HeroStatTable.h"
 #include "actors/KXActor.h"
 #include "actors/SkillId.h"
+#include "app/KXGameSound.h"
+#include "stage/actions/Actions.h"
 #include "stage/media/Sprite.h"
 #include "stage/skeletal/Armature.h"
 #include "world/KXBox.h"
+#include "world/KXControlLayer.h"
+#include "world/KXEffectLayer.h"
+#include "world/KXMapLayer.h"
 
 namespace {
 
@@ -33,7 +38,6 @@ constexpr float kFlightBobHalf = 0.5f;
 constexpr float kFlightWarning = 1.0f;
 constexpr int kWarningBlinks = 5;
 constexpr float kGiantFactor = 1.5f;
-constexpr float kGravity = 3500;
 
 constexpr float kMagnetReach = 400;
 constexpr float kMagnetPull = 1000;
@@ -62,7 +66,7 @@ bool KXActor::collideWithGift(KXBox* object) {
     // Flying or riding, everything but gaps and roads is smashed without its effect.
     if ((IsFlying || IsInCar || IsInPlane) && kind > BOX_ROAD_GOLD) {
         if (!IsInCar && kind == BOX_BOUNCE_STONE) return false;
-        if (IsInCar) heroRun::sound(SOUND_BUMP_GIFT);
+        if (IsInCar) playSound(SOUND_BUMP_GIFT);
         breakAndRemove(object);
         return true;
     }
@@ -91,7 +95,7 @@ bool KXActor::takeObject(KXBox* object, int kind) {
             breakAndRemove(object);
             landSpeedChange(kFlyLandSpeedChange);
             fly(kFlyPickUpSeconds, false);
-            if (KXMapLayer* map = heroRun::map()) map->extraSpeed(kFlyPickUpBoost, kBoostAmount);
+            if (KXMapLayer* map = runMap()) map->extraSpeed(kFlyPickUpBoost, kBoostAmount);
             return true;
         case BOX_GIANT:
             breakAndRemove(object);
@@ -141,9 +145,9 @@ bool KXActor::takeObject(KXBox* object, int kind) {
 void KXActor::takeTimePlus(KXBox* object) {
     // The time pick-up's break effect removes it.
     object->showBombEffect(stage::Vec2());
-    if (KXControlLayer* control = heroRun::control())
+    if (KXControlLayer* control = runControl())
         control->setTimeRemain(control->getTimeRemain() + kTimePlusSeconds);
-    if (KXEffectLayer* effects = heroRun::effects())
+    if (KXEffectLayer* effects = runEffects())
         effects->showLabelBMFont(LABEL_TIME_PLUS, kTimePlusLabel, ".15");
 }
 
@@ -164,9 +168,9 @@ void KXActor::touchIce(KXBox* object) {
 bool KXActor::breakWithAttack(KXBox* object) {
     if (ActorState != HERO_ATTACK || !object->getIsCanBeDestroyed()) return false;
     breakAndRemove(object);
-    if (KXEffectLayer* effects = heroRun::effects())
+    if (KXEffectLayer* effects = runEffects())
         effects->playAnimateForBombSprite(object->getWorldPos(stage::Vec2()), BOMB_ATTACK);
-    heroRun::sound(SOUND_HIT);
+    playSound(SOUND_HIT);
     return true;
 }
 
@@ -178,8 +182,8 @@ void KXActor::fly(float seconds, bool force) {
     inCarCallBack();
     inPlaneCallBack();
     hugeCallBack();
-    if (KXEffectLayer* effects = heroRun::effects()) effects->showWindEffect();
-    heroRun::sound(SOUND_ITEM);
+    if (KXEffectLayer* effects = runEffects()) effects->showWindEffect();
+    playSound(SOUND_ITEM);
     ActorGravity = 0;
     Speed = 0;
     IsFlying = true;
@@ -215,8 +219,8 @@ void KXActor::flyCallBack() {
     }
     ActorState = HERO_JUMP;
     jump(0, true);
-    if (KXEffectLayer* effects = heroRun::effects()) effects->hideWindEffect();
-    heroRun::sound(SOUND_FLY_END);
+    if (KXEffectLayer* effects = runEffects()) effects->hideWindEffect();
+    playSound(SOUND_FLY_END);
     // The landing sound is still queued, so it plays after the others stop.
     KXGameSound::sharedEngine()->stopAllEffects();
 }
@@ -247,7 +251,7 @@ void KXActor::hugeCallBack() {
 }
 
 float KXActor::armatureScale() const {
-    return actorDisplayTable[static_cast<std::size_t>(Type)].armatureScale + getExtraArmatureScale();
+    return actorDisplay().armatureScale + getExtraArmatureScale();
 }
 
 void KXActor::autoCoin(float seconds) {

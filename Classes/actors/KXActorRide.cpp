@@ -2,12 +2,16 @@
 // the armature's place and is his collision box, the HUD shows the ride's
 // controls, and a timed action ends the ride after a one-second warning.
 
-#include "actors/HeroRunAccess.h"
 #include "actors/KXActor.h"
+#include "app/KXGameSound.h"
 #include "hud/KXGameHud.h"
+#include "stage/actions/Actions.h"
+#include "stage/media/Animate.h"
 #include "stage/media/Sprite.h"
 #include "stage/skeletal/Armature.h"
 #include "world/KXBox.h"
+#include "world/KXEffectLayer.h"
+#include "world/KXMapLayer.h"
 
 namespace {
 
@@ -24,7 +28,6 @@ constexpr stage::Vec2 kPlaneMuzzle(70, -34);
 constexpr stage::Vec2 kPlaneLandingPoint(200, 380);
 constexpr int kPlaneRiseSpeed = 3;
 constexpr int kPlaneLandSpeed = 6;
-constexpr float kGravity = 3500;
 
 stage::Sprite* addPiece(stage::Node* parent, const char* frame, const stage::Vec2& at, int z) {
     stage::Sprite* piece = stage::Sprite::createWithSpriteFrameName(frame);
@@ -58,17 +61,13 @@ stage::Node* buildMotorbike(stage::Sprite*& frame) {
     return bike;
 }
 
-void startRideEffects() {
-    if (KXEffectLayer* effects = heroRun::effects()) effects->showWindEffect();
-    if (KXGameHud* hud = heroRun::hud()) hud->changeControls();
-}
-
-void endRideEffects() {
-    if (KXGameHud* hud = heroRun::hud()) hud->changeControls();
-    if (KXEffectLayer* effects = heroRun::effects()) effects->hideWindEffect();
-}
-
 }  // namespace
+
+void KXActor::switchRideEffects(bool riding) {
+    KXEffectLayer* effects = runEffects();
+    if (effects != nullptr) riding ? effects->showWindEffect() : effects->hideWindEffect();
+    if (KXGameHud* hud = runHud()) hud->changeControls();
+}
 
 stage::Action* KXActor::runEffectTimeline(float seconds, int tag, void (KXActor::*warning)(),
                                           void (KXActor::*end)()) {
@@ -85,7 +84,7 @@ void KXActor::inCar(float seconds, KXBox* box) {
     hugeCallBack();
     hideDefense();
     if (Armature != nullptr) Armature->setVisible(false);
-    startRideEffects();
+    switchRideEffects(true);
     KXGameSound::sharedEngine()->playEffectById(SOUND_MUSIC_2021, true, false);
     const stage::Vec2 start = box != nullptr ? convertToWorldSpace(box->getPosition()) : getPosition();
     stage::Sprite* frame = nullptr;
@@ -111,27 +110,27 @@ void KXActor::inCarCallBack() {
     changeContentSize(2);
     removeChildByTag(kMotorbikeTag, true);
     if (Armature != nullptr) Armature->setVisible(true);
-    endRideEffects();
+    switchRideEffects(false);
 }
 
 void KXActor::carJump() {
-    heroRun::sound(SOUND_DRIFT);
+    playSound(SOUND_DRIFT);
     jump(0, false);
 }
 
 void KXActor::carSpeedUp() {
-    heroRun::sound(SOUND_DRIFT);
+    playSound(SOUND_DRIFT);
     stage::Node* bike = getChildByTag(kMotorbikeTag);
     if (stage::Node* fire = bike != nullptr ? bike->getChildByTag(kExhaustFireTag) : nullptr) {
         fire->setOpacity(255);
         fire->stopAllActions();
         // Restarted on every press.
-        stage::Animate* burst = heroRun::animation("fire_end");
+        stage::Animate* burst = packAnimation("fire_end");
         stage::FiniteTimeAction* twice = burst != nullptr ? stage::Repeat::create(burst, 2) : nullptr;
         fire->runAction(twice != nullptr ? stage::Sequence::create(twice, stage::FadeOut::create(0.1f))
                                          : stage::Sequence::create(stage::FadeOut::create(0.1f)));
     }
-    if (KXMapLayer* map = heroRun::map()) map->extraSpeed(kCarSpeedUpSeconds, kBoostAmount);
+    if (KXMapLayer* map = runMap()) map->extraSpeed(kCarSpeedUpSeconds, kBoostAmount);
 }
 
 void KXActor::inPlane(float seconds, KXBox* box) {
@@ -144,7 +143,7 @@ void KXActor::inPlane(float seconds, KXBox* box) {
     IsOnLand = false;
     IsOnBlock = false;
     ActorState = HERO_STAND;
-    startRideEffects();
+    switchRideEffects(true);
     const stage::Vec2 start = box != nullptr ? convertToWorldSpace(box->getPosition()) : getPosition();
     if (stage::Sprite* plane = stage::Sprite::createWithSpriteFrameName("super_plane.png")) {
         addChild(plane, kPlaneTag, kPlaneTag);
@@ -152,21 +151,21 @@ void KXActor::inPlane(float seconds, KXBox* box) {
         plane->setPosition(getContentSize().width / 2, getContentSize().height / 2);
         if (stage::Sprite* fire = addPiece(plane, "eff_misslefire0.png", stage::Vec2(-35, 30), -14)) {
             fire->setTag(kPlaneFireTag);
-            heroRun::playForever(fire, "fire_end");
+            playForever(fire, "fire_end");
         }
     }
     setPosition(start);
     runEffectTimeline(seconds, kPlaneActionTag, &KXActor::inPlanePreviousCallBack, &KXActor::inPlaneCallBack);
     ActorGravity = 0;
     schedule(&KXActor::updateForShotInPlane, kPlaneShotInterval);
-    if (KXMapLayer* map = heroRun::map()) map->planeFlyToSky(kPlaneRiseSpeed);
+    if (KXMapLayer* map = runMap()) map->planeFlyToSky(kPlaneRiseSpeed);
 }
 
 void KXActor::inPlanePreviousCallBack() {
     if (stage::Node* plane = getChildByTag(kPlaneTag))
         plane->runAction(stage::Blink::create(kWarningSeconds, kWarningBlinks));
     setPosition(kPlaneLandingPoint);
-    if (KXMapLayer* map = heroRun::map()) map->planeLandOnRoad(kPlaneLandSpeed);
+    if (KXMapLayer* map = runMap()) map->planeLandOnRoad(kPlaneLandSpeed);
     // The run interface's joystick is hidden here; the HUD of this build has none.
 }
 
@@ -177,14 +176,14 @@ void KXActor::inPlaneCallBack() {
     changeContentSize(2);
     removeChildByTag(kPlaneTag, true);
     if (Armature != nullptr) Armature->setVisible(true);
-    endRideEffects();
+    switchRideEffects(false);
     ActorGravity = kGravity;
     unschedule(&KXActor::updateForShotInPlane);
-    if (KXMapLayer* map = heroRun::map()) map->planeLandOnRoad(kPlaneLandSpeed);
+    if (KXMapLayer* map = runMap()) map->planeLandOnRoad(kPlaneLandSpeed);
 }
 
 void KXActor::updateForShotInPlane(float /*dt*/) {
-    KXMapLayer* map = heroRun::map();
+    KXMapLayer* map = runMap();
     stage::Node* objectLayer = map != nullptr ? map->getChildByTag(1) : nullptr;
     if (objectLayer == nullptr) return;
     stage::Vec2 muzzle = getPosition() + kPlaneMuzzle;

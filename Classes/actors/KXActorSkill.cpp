@@ -3,16 +3,21 @@
 // his shot at the boss of the gold area's super mode.
 
 #include <cstring>
+#include <vector>
 
-#include "actors/HeroRunAccess.h"
 #include "actors/KXActor.h"
 #include "actors/KXNpc.h"
 #include "actors/SkillId.h"
 #include "hud/KXGameHud.h"
+#include "stage/actions/Actions.h"
+#include "stage/media/Animate.h"
 #include "stage/media/ProgressTimer.h"
 #include "stage/media/ProgressTo.h"
 #include "stage/media/Sprite.h"
+#include "stage/platform/GameRandom.h"
 #include "world/KXBox.h"
+#include "world/KXEffectLayer.h"
+#include "world/KXMapLayer.h"
 
 namespace {
 
@@ -21,11 +26,11 @@ constexpr float kStarHandBoostSeconds = 8.5f;
 constexpr int kBoostAmount = 700;
 constexpr float kStarHandTick = 0.5f;
 constexpr float kStarShotHeight = 480;
+constexpr int kMapOverlayTag = 100;
 constexpr float kOverlayScale = 1.5f;
 constexpr std::uint8_t kOverlayOpacity = 170;
 constexpr float kOverlayInSeconds = 0.4f;
 constexpr float kOverlayOutSeconds = 0.3f;
-constexpr float kGravity = 3500;
 constexpr float kBossShareOfBigBlow = 0.01f;
 constexpr double kSuperModeShotChance = 0.7;
 constexpr float kSuperModeShotScale = 0.7f;
@@ -33,23 +38,6 @@ constexpr float kSuperModeShotSpeed = 700;
 // Where the blade lands: x 550, at the height of the road there or 80.
 constexpr float kBladeLandingX = 550;
 constexpr float kBladeGroundDefault = 80;
-
-void releaseHudTouches() {
-    if (KXGameHud* hud = heroRun::hud()) hud->setIsTouchLock(false);
-}
-
-void dimMap(float seconds) {
-    stage::Node* overlay = heroRun::mapOverlay();
-    if (overlay == nullptr) return;
-    overlay->setScale(kOverlayScale);
-    overlay->runAction(stage::FadeTo::create(seconds, kOverlayOpacity));
-}
-
-void undimMapAndResume() {
-    if (stage::Node* overlay = heroRun::mapOverlay())
-        overlay->runAction(stage::FadeOut::create(kOverlayOutSeconds));
-    if (KXMapLayer* map = heroRun::map()) map->resume();
-}
 
 bool isRoadPiece(int kind) {
     return kind == BOX_ROAD || kind == BOX_ROAD_GAP || kind == BOX_ROAD_GOLD;
@@ -70,6 +58,34 @@ float groundUnderBlade(const KXMapLayer* map) {
 
 }  // namespace
 
+void KXActor::dimMap(float seconds) {
+    KXMapLayer* map = runMap();
+    stage::Node* overlay = map != nullptr ? map->getChildByTag(kMapOverlayTag) : nullptr;
+    if (overlay == nullptr) return;
+    overlay->setScale(kOverlayScale);
+    overlay->runAction(stage::FadeTo::create(seconds, kOverlayOpacity));
+}
+
+void KXActor::undimMapAndResume() {
+    KXMapLayer* map = runMap();
+    if (map == nullptr) return;
+    if (stage::Node* overlay = map->getChildByTag(kMapOverlayTag))
+        overlay->runAction(stage::FadeOut::create(kOverlayOutSeconds));
+    map->resume();
+}
+
+void KXActor::releaseHudTouchLock() {
+    if (KXGameHud* hud = runHud()) hud->setIsTouchLock(false);
+}
+
+double KXActor::randomUnit() {
+    return stage::GameRandom::get().nextUnit();
+}
+
+void KXActor::playForever(stage::Node* node, const char* animation) {
+    if (stage::Animate* once = packAnimation(animation)) node->runAction(stage::RepeatForever::create(once));
+}
+
 int KXActor::getSkillByIndex(int slot, int heroIndex) {
     if (heroIndex != 0) return SKILL_NONE;
     if (slot == 0) return SKILL_STAR_HAND;
@@ -89,30 +105,30 @@ bool KXActor::isTapToShotStarHand() const {
 
 void KXActor::shotOneHand() {
     if (CurrentBigSkill != SKILL_STAR_HAND) return;
-    heroRun::sound(SOUND_SKILL_STAR);
-    KXMapLayer* map = heroRun::map();
+    playSound(SOUND_SKILL_STAR);
+    KXMapLayer* map = runMap();
     if (map == nullptr) return;
     // From the left edge of the level, at a random height.
-    const float y = static_cast<float>(heroRun::random() * kStarShotHeight);
+    const float y = static_cast<float>(randomUnit() * kStarShotHeight);
     KXBox* shot = map->addBullet(BOX_STAR_HAND_BULLET, stage::Vec2(0, y));
     if (shot == nullptr) return;
     shot->setAttackValue(Skill1Value);
-    heroRun::playForever(shot, "hero_bullet_2");
+    playForever(shot, "hero_bullet_2");
 }
 
 void KXActor::shotBulletToSuperModeBoss(const stage::Vec2& target) {
     record.add("shotBulletToSuperModeBoss", {target.x, target.y});
     // The sound comes with every tap, the shot with seven in ten.
-    heroRun::sound(SOUND_ATTACK_6320);
-    if (heroRun::random() > kSuperModeShotChance) return;
-    KXMapLayer* map = heroRun::map();
+    playSound(SOUND_ATTACK_6320);
+    if (randomUnit() > kSuperModeShotChance) return;
+    KXMapLayer* map = runMap();
     KXBox* shot = map != nullptr ? map->addBullet(BOX_STAR_HAND_BULLET, getRightPos()) : nullptr;
     if (shot == nullptr) return;
     shot->setScale(kSuperModeShotScale);
     shot->setAttackValue(getRealAttackValue());
     // It flies its own straight line, not with the road.
     shot->setMoveWithMap(false);
-    heroRun::playForever(shot, "hero_bullet_2");
+    playForever(shot, "hero_bullet_2");
     const float seconds = shot->getPosition().distance(target) / kSuperModeShotSpeed;
     // A shot that strikes something is removed first, which stops this flight.
     shot->runAction(stage::Sequence::create(
@@ -121,12 +137,12 @@ void KXActor::shotBulletToSuperModeBoss(const stage::Vec2& target) {
 }
 
 void KXActor::showStarHand() {
-    releaseHudTouches();
+    releaseHudTouchLock();
     IsInBigSkill = true;
     CurrentBigSkill = SKILL_STAR_HAND;
     IsOnBlock = false;
     fly(kStarHandSeconds, true);
-    if (KXMapLayer* map = heroRun::map()) map->extraSpeed(kStarHandBoostSeconds, kBoostAmount);
+    if (KXMapLayer* map = runMap()) map->extraSpeed(kStarHandBoostSeconds, kBoostAmount);
     schedule(&KXActor::updateForShotAllScreen, kStarHandTick);
     runAction(stage::Sequence::create(stage::DelayTime::create(kStarHandSeconds),
                                       stage::CallFunc::create([this] { showStarHandCallBack(); })));
@@ -134,7 +150,7 @@ void KXActor::showStarHand() {
 
 void KXActor::updateForShotAllScreen(float /*dt*/) {
     // 1 and 2 with a chance of 3 in 10 each, 3 and 4 with 2 in 10.
-    const int shots = static_cast<int>(heroRun::random() * 10) % 4 + 1;
+    const int shots = static_cast<int>(randomUnit() * 10) % 4 + 1;
     for (int i = 0; i < shots; ++i)
         shotOneHand();
 }
@@ -162,11 +178,11 @@ void KXActor::showNewBattleax() {
     updateState(HERO_ATTACK, true);
     playAnimateByName("attak_Z_1b");
     dimMap(kOverlayInSeconds);
-    if (KXMapLayer* map = heroRun::map()) map->pause();
+    if (KXMapLayer* map = runMap()) map->pause();
 }
 
 void KXActor::showNewBattleaxCallBack() {
-    releaseHudTouches();
+    releaseHudTouchLock();
     if (flyEffectSprite != nullptr) flyEffectSprite->setOpacity(255);
     if (shieldSprite != nullptr) shieldSprite->setOpacity(255);
     IsBindX = true;
@@ -180,12 +196,12 @@ void KXActor::showNewBattleaxCallBack() {
 }
 
 void KXActor::showNewBattleaxDamage(const char* eventName) {
-    heroRun::sound(SOUND_HIT);
+    playSound(SOUND_HIT);
     axeBlow(eventName != nullptr && std::strcmp(eventName, "battleax_big_fire") == 0);
 }
 
 void KXActor::axeBlow(bool big) {
-    KXMapLayer* map = heroRun::map();
+    KXMapLayer* map = runMap();
     if (map == nullptr) return;
     if (map->getNpcArray() != nullptr) {
         for (const stage::RefPtr<KXNpc>& held : map->getNpcArray()->snapshot()) {
@@ -207,14 +223,14 @@ void KXActor::axeBlow(bool big) {
 }
 
 void KXActor::showBattleaxCallBack1() {
-    heroRun::sound(SOUND_SKILL_AXE);
+    playSound(SOUND_SKILL_AXE);
     stage::Sprite* flash = stage::Sprite::createWithSpriteFrameName("eff_h_hg0.png");
     if (flash == nullptr || getParent() == nullptr) return;
     flash->setScale(2);
     flash->setPosition(getUpPos() + stage::Vec2(0, 70));
     getParent()->addChild(flash, 100);
     std::vector<stage::FiniteTimeAction*> steps{
-        heroRun::animation("change_in"), heroRun::animation("change_out"),
+        packAnimation("change_in"), packAnimation("change_out"),
         stage::CallFuncN::create([this](stage::Node* node) { showBattleaxCallBack2(node); })};
     std::erase(steps, nullptr);
     flash->runAction(stage::Sequence::create(steps));
@@ -223,7 +239,7 @@ void KXActor::showBattleaxCallBack1() {
 void KXActor::showBattleaxCallBack2(stage::Node* sprite) {
     const stage::Vec2 at = sprite->getPosition();
     sprite->removeFromParent(true);
-    KXEffectLayer* effects = heroRun::effects();
+    KXEffectLayer* effects = runEffects();
     stage::Sprite* picture = stage::Sprite::create("game/eff_h_ft.png");
     stage::ProgressTimer* blade = picture != nullptr ? stage::ProgressTimer::create(picture) : nullptr;
     if (blade == nullptr || effects == nullptr) return;
@@ -257,26 +273,26 @@ void KXActor::showBattleaxCallBack3(stage::Node* blade) {
     IsIgnoreGravity = false;
     ActorGravity = kGravity;
     playAnimateByName("skill_2");
-    if (KXMapLayer* map = heroRun::map()) map->setIsMapStop(true);
+    if (KXMapLayer* map = runMap()) map->setIsMapStop(true);
     undimMapAndResume();
 }
 
 void KXActor::showBattleaxCallBack4(stage::Node* blade) {
-    const float ground = groundUnderBlade(heroRun::map());
+    const float ground = groundUnderBlade(runMap());
     // The blade keeps the ground height for the strike's spark.
     blade->setTag(static_cast<int>(ground));
     blade->setScale(1.2f);
     blade->setAnchorPoint(stage::Vec2(0.4f, -0.5f));
     blade->setPosition(206, ground + 120);
     blade->setRotation(60);
-    if (KXEffectLayer* effects = heroRun::effects())
+    if (KXEffectLayer* effects = runEffects())
         effects->playAnimateForBombSprite(stage::Vec2(489, 308), BOMB_BATTLEAX_LIGHT);
 }
 
 void KXActor::showBattleaxCallBack5(stage::Node* blade) {
-    KXMapLayer* map = heroRun::map();
+    KXMapLayer* map = runMap();
     if (map != nullptr) map->shake(0.3f);
-    if (KXEffectLayer* effects = heroRun::effects())
+    if (KXEffectLayer* effects = runEffects())
         effects->playAnimateForBombSprite(stage::Vec2(kBladeLandingX, static_cast<float>(blade->getTag())),
                                           BOMB_BATTLEAX_HIT);
     axeBlow(true);
@@ -286,7 +302,7 @@ void KXActor::showBattleaxCallBack5(stage::Node* blade) {
 }
 
 void KXActor::showBattleaxCallBack6(stage::Node* /*blade*/) {
-    if (KXMapLayer* map = heroRun::map()) map->setIsMapStop(false);
+    if (KXMapLayer* map = runMap()) map->setIsMapStop(false);
 }
 
 void KXActor::removeSelfCallBack(stage::Node* node) {

@@ -2,14 +2,18 @@
 // the countdown that its power sets, the return with the hit points he had, and
 // gathering power for the special attack.
 
-#include "actors/HeroRunAccess.h"
 #include "actors/HeroStatTable.h"
 #include "actors/KXActor.h"
+#include "app/Singleton.h"
 #include "app/TaskKind.h"
 #include "app/ZQTaskSystem.h"
 #include "hud/KXGameHud.h"
+#include "stage/actions/Actions.h"
 #include "stage/media/ParticleSystem.h"
 #include "stage/skeletal/Armature.h"
+#include "world/KXControlLayer.h"
+#include "world/KXEffectLayer.h"
+#include "world/KXMapLayer.h"
 
 namespace {
 
@@ -18,8 +22,6 @@ constexpr float kPowerPerSecond = 15;
 constexpr float kReturnDelay = 0.1f;
 constexpr int kReturnStarBursts = 5;
 constexpr float kReturnStarSpread = 35;
-constexpr float kCutSceneOverlayScale = 1.5f;
-constexpr std::uint8_t kCutSceneOverlayOpacity = 170;
 constexpr float kCutSceneOverlayFade = 0.2f;
 constexpr float kCutSceneShake = 1.5f;
 
@@ -32,12 +34,12 @@ const char* KXActor::getSuperManName(int type) {
 bool KXActor::changeSuperMan() {
     if (IsSuperMan) return false;
     Singleton<ZQTaskSystem>::getInstance()->checkTask(TASK_SUPER_MAN, 1);
-    if (KXGameHud* hud = heroRun::hud()) hud->updateHeroHead(true);
+    if (KXGameHud* hud = runHud()) hud->updateHeroHead(true);
     cancleBadEffect();
     IsSuperMan = true;
     if (Armature != nullptr) Armature->removeFromParent(true);
     initArmature(getSuperManName(Type), getExtraArmatureScale());
-    if (KXGameHud* hud = heroRun::hud()) hud->updateRoadActorHead(HERO_FORM_SUPER_MAN);
+    if (KXGameHud* hud = runHud()) hud->updateRoadActorHead(HERO_FORM_SUPER_MAN);
     HpPre = Hp;
     initDataWithSaveLevelAndType(HERO_FORM_SUPER_MAN);
     changeTimeLeft = Power / kPowerPerSecond;
@@ -51,11 +53,8 @@ void KXActor::changeSuperManOver() {
     ActorState = HERO_ATTACK;
     playAnimateByName("bs_ac");
     IsInBigSkill = true;
-    if (stage::Node* overlay = heroRun::mapOverlay()) {
-        overlay->setScale(kCutSceneOverlayScale);
-        overlay->runAction(stage::FadeTo::create(kCutSceneOverlayFade, kCutSceneOverlayOpacity));
-    }
-    if (KXMapLayer* map = heroRun::map()) {
+    dimMap(kCutSceneOverlayFade);
+    if (KXMapLayer* map = runMap()) {
         map->pause();
         map->shake(kCutSceneShake);
     }
@@ -83,14 +82,14 @@ void KXActor::changeCallback() {
 }
 
 void KXActor::changeToNomal() {
-    if (KXEffectLayer* effects = heroRun::effects()) {
+    if (KXEffectLayer* effects = runEffects()) {
         for (int i = 0; i < kReturnStarBursts; ++i) {
-            const float dx = static_cast<float>(heroRun::random() * kReturnStarSpread);
-            const float dy = static_cast<float>(heroRun::random() * kReturnStarSpread);
+            const float dx = static_cast<float>(randomUnit() * kReturnStarSpread);
+            const float dy = static_cast<float>(randomUnit() * kReturnStarSpread);
             effects->playAnimateForBomb(getPosition() + stage::Vec2(dx, dy), PARTICLE_STAR_BOMB);
         }
     }
-    if (KXGameHud* hud = heroRun::hud()) hud->updateHeroHead(false);
+    if (KXGameHud* hud = runHud()) hud->updateHeroHead(false);
     gatherPowerStop();
     initDataWithSaveLevelAndType(HERO_FORM_NORMAL);
     Hp = HpPre;
@@ -107,17 +106,11 @@ void KXActor::changeToNormalCallBack() {
     initArmature(getArmatureName(Type), 0.0f);
     ActorState = HERO_RUN;
     playAnimateByName("run");
-    if (KXGameHud* hud = heroRun::hud()) hud->updateRoadActorHead(HERO_FORM_NORMAL);
-    if (KXEffectLayer* effects = heroRun::effects())
+    if (KXGameHud* hud = runHud()) hud->updateRoadActorHead(HERO_FORM_NORMAL);
+    if (KXEffectLayer* effects = runEffects())
         effects->playAnimateForBombSprite(getBottomPos(), BOMB_STAR_HAND_OVER);
-    KXControlLayer* control = heroRun::control();
+    KXControlLayer* control = runControl();
     if (control != nullptr && control->getGameHud() != nullptr) control->getGameHud()->normalBodyModeHud();
-}
-
-void KXActor::finishChangeToNormal() {
-    if (getActionByTag(kChangeToNormalActionTag) == nullptr) return;
-    stopActionByTag(kChangeToNormalActionTag);
-    changeToNormalCallBack();
 }
 
 float KXActor::getExtraArmatureScale() const {
@@ -127,7 +120,7 @@ float KXActor::getExtraArmatureScale() const {
 void KXActor::gatherPowerStart() {
     record.add("gatherPowerStart");
     if (!IsSuperMan) return;
-    heroRun::sound(SOUND_GATHER_POWER);
+    playSound(SOUND_GATHER_POWER);
     if (gatherPowerEffect != nullptr) gatherPowerEffect->resetSystem();
     IsGatherPower = true;
 }

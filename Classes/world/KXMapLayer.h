@@ -266,10 +266,32 @@ public:
     bool collideWithPlayer(const stage::Rect& rect, KXBox* box);
     void clearBulletBind(stage::Ref* npc);
 
-    // Until the gold area is built: its calls, recorded.
+    // What the control layer asked of the gold area (showGoldArea,
+    // hideSuperModeBoss), for the run's tests.
     const CallRecord& calls() const { return record; }
 
 private:
+    // The run's layers through the registry; null outside a run. (The class
+    // keys declare the classes at namespace scope.)
+    static class KXControlLayer* fightControl();
+    static class KXActor* fightHero();
+    static class KXGameHud* fightHud();
+    static class KXEffectLayer* fightEffects();
+    static bool isBlackHoleRun();
+    // The next random value in [0, 1).
+    static double fightDraw();
+    // Enemies and shots ride with the road at their own speed.
+    static void moveWithRoad(KXBox* object, float dt, float gap);
+    stage::Node* worldHolder() const;
+    // The stage boss of a stage number (any integer), from bossTypeTable.
+    static int bossTypeOfStage(int stage);
+    // A boss's or an escort's hit points: twice the kind's, times one more for every 8 stages.
+    void raiseBossHp(KXNpc* npc) const;
+    void endBossFight();
+    void killEveryEnemy();
+    // The pet leaves the gold area when no fighting pet is saved.
+    void sendAwayUnsavedPet();
+
     CallRecord record;
     // --- fight (end)
 };
