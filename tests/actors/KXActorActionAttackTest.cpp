@@ -153,6 +153,14 @@ TEST_F(KXActorActionAttackTest, TheDashIsPaidWithHitPointsBeforeAnyGate) {
         runUntil(sinceStart + 0.15);
         EXPECT_FLOAT_EQ(hero()->getPositionX(), 700);
     }
+    // The price is paid before the state gate is asked (the touch layer asks first).
+    untilTheMovementEnds();
+    hero()->setActorState(HERO_DIZZY);
+    hero()->setHp(50);
+    hero()->attackXX();
+    EXPECT_EQ(hero()->getHp(), 45);
+    EXPECT_EQ(hero()->getActorState(), HERO_DIZZY);
+    EXPECT_EQ(hero()->getAttackState(), ATTACK_XX);
 }
 
 TEST_F(KXActorActionAttackTest, TheSpecialAttackIsTheStrongFormsAndItsSecondPartStrikesAgain) {
