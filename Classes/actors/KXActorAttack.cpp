@@ -153,7 +153,7 @@ stage::Rect KXActor::getAttackRect() const {
 }
 
 void KXActor::updateCollideAttack(float /*dt*/) {
-    if (CurrentBigSkill == SKILL_BATTLEAX || !getIsAttack()) return;
+    if (CurrentBigSkill == SKILL_BATTLEAX || !getIsAttack() || AttackedArray == nullptr) return;
     const stage::Rect blow = getAttackRect();
     const stage::Vec2 spark = sparkPoint(boundingBox(), blow);
     strikeRoadObjects(blow, spark);

@@ -6,6 +6,7 @@
 #include "actors/SkillId.h"
 #include "hud/KXGameHud.h"
 #include "stage/core/Director.h"
+#include "stage/media/ProgressTimer.h"
 
 namespace heroacttest {
 namespace {
@@ -174,6 +175,33 @@ TEST_F(KXActorActionSkillTest, AxeBlowsStrikeEveryEnemyAndRemoveEveryShot) {
         quietWorld();
         runUntil(sinceStart + 0.3);
     }
+}
+
+// The frame event "battleax_1" is in no movement the axe plays; its sequence is
+// driven here directly.
+TEST_F(KXActorActionSkillTest, TheBladeSlashStopsTheRoadStrikesEveryEnemyAndGivesTheRoadBack) {
+    const stage::RefPtr<KXNpc> monster(addEnemy(0, stage::Vec2(600, 150)));
+    const stage::RefPtr<KXBox> shot(map()->addBullet(BOX_LIGHT_BALL, stage::Vec2(300, 100)));
+    hero()->setIsInBigSkill(true);
+    hero()->setCurrentBigSkill(SKILL_BATTLEAX);
+    map()->setIsMapStop(false);
+    hero()->onFrameEvent(nullptr, "battleax_1", 0, 0);
+    frames(1);
+    EXPECT_EQ(soundPlays(SOUND_SKILL_AXE), 1);
+    // The flash plays in and out, then the blade grows for 0.5 s and swings.
+    ASSERT_TRUE(framesUntil([] { return map()->getIsMapStop(); }, 1.5));
+    EXPECT_EQ(movement(), "skill_2");
+    EXPECT_FALSE(hero()->getIsIgnoreGravity());
+    ASSERT_TRUE(framesUntil([] { return !hero()->getIsInBigSkill(); }, 0.5));
+    EXPECT_EQ(monster->getHp(), 0);
+    EXPECT_TRUE(shot->getIsRemove());
+    EXPECT_EQ(hero()->getCurrentBigSkill(), SKILL_NONE);
+    EXPECT_EQ(hero()->getActorState(), HERO_RUN);
+    ASSERT_TRUE(framesUntil([] { return !map()->getIsMapStop(); }, 1.0));
+    // The blade has left the effect layer.
+    runUntil(sinceStart + 0.1);
+    for (stage::Node* child : effects()->getChildren())
+        EXPECT_EQ(dynamic_cast<stage::ProgressTimer*>(child), nullptr);
 }
 
 TEST_F(KXActorActionSkillTest, TheSuperModeShotSoundsEveryTimeAndFliesSevenTimesInTen) {
