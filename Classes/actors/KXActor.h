@@ -384,12 +384,6 @@ private:
 public:
     // --- actions (end)
 
-    // Until the actions land: seconds of transformation left, and what the run
-    // asked of the actions' stand-ins.
-    void setChangeTimeLeft(float seconds) { changeTimeLeft = seconds; }
-    const CallRecord& calls() const { return record; }
-    CallRecord& calls() { return record; }
-
     // Experience the level after `level` needs: 12 × level² + 100.
     static int expNeededAt(int level);
 
@@ -496,5 +490,6 @@ private:
     bool IsSuperMan = false;
     float changeTimeLeft = 0;
     stage::Sprite* headTipSprite = nullptr;  // a child
+    // Still written by the actions' former stand-in calls; nothing reads it.
     CallRecord record;
 };

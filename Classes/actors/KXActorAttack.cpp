@@ -55,7 +55,6 @@ void countComboHit(KXControlLayer* control) {
 }  // namespace
 
 void KXActor::attack() {
-    record.add("attack");
     if (ActorState == HERO_JUMP) {
         doAttack(IsSuperMan ? ATTACK_JUMP : ATTACK_2);
         // No more jumps until he lands.
@@ -83,7 +82,6 @@ void KXActor::attack() {
 }
 
 void KXActor::attackXX() {
-    record.add("attackXX");
     // The touch layer asks isCanBeControl and isInBadState before this, so the
     // cost is paid before the gate is asked.
     const int cost = static_cast<int>(static_cast<float>(HpMax) * kDashCostShare);
@@ -93,7 +91,6 @@ void KXActor::attackXX() {
 }
 
 void KXActor::attackXXX() {
-    record.add("attackXXX");
     if (!IsSuperMan) return;
     gatherPowerStop();
     doAttack(ATTACK_XXX_1);

@@ -330,9 +330,8 @@ void KXActor::endEffectsForRelive() {
 }
 
 void KXActor::completePendingReturn() {
-    // Only between changeToNomal and its callback is the hero transformed with
-    // the normal form's values (whose power is 0).
-    if (!IsSuperMan || Power > 0) return;
+    // changeToNomal runs its 0.1 s wait under this tag.
+    if (getActionByTag(kChangeToNormalActionTag) == nullptr) return;
     stopActionByTag(kChangeToNormalActionTag);
     changeToNormalCallBack();
 }

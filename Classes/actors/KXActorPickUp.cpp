@@ -175,7 +175,6 @@ bool KXActor::breakWithAttack(KXBox* object) {
 }
 
 void KXActor::fly(float seconds, bool force) {
-    record.add("fly", {seconds, force ? 1.0 : 0.0});
     if (IsFlying && !force) return;
     stopActionByTag(kFlyActionTag);
     cancleBadEffect();

@@ -117,7 +117,6 @@ void KXActor::shotOneHand() {
 }
 
 void KXActor::shotBulletToSuperModeBoss(const stage::Vec2& target) {
-    record.add("shotBulletToSuperModeBoss", {target.x, target.y});
     // The sound comes with every tap, the shot with seven in ten.
     playSound(SOUND_ATTACK_6320);
     if (randomUnit() > kSuperModeShotChance) return;

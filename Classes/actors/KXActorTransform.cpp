@@ -118,7 +118,6 @@ float KXActor::getExtraArmatureScale() const {
 }
 
 void KXActor::gatherPowerStart() {
-    record.add("gatherPowerStart");
     if (!IsSuperMan) return;
     playSound(SOUND_GATHER_POWER);
     if (gatherPowerEffect != nullptr) gatherPowerEffect->resetSystem();
@@ -126,7 +125,6 @@ void KXActor::gatherPowerStart() {
 }
 
 void KXActor::gatherPowerStop() {
-    record.add("gatherPowerStop");
     if (gatherPowerEffect != nullptr) gatherPowerEffect->stopSystem();
     IsGatherPower = false;
 }

@@ -19,6 +19,7 @@ class ParticleSystem;
 class Sprite;
 }  // namespace stage
 
+class KXActor;
 class KXBox;
 class KXNpc;
 class KXRoad;
@@ -166,6 +167,9 @@ public:
     KXMapLayer() = default;
 
 private:
+    // The run's hero (through the control layer), null outside a run.
+    static KXActor* runHero();
+    static float windowWidth();
     void initHolders();
     void initEffectPictures(stage::Node* holder);
     // Object Pool: a box leaving play, by either path, goes through here.
@@ -222,6 +226,7 @@ private:
     BoxList* BulletArray = nullptr;  // owned
     KXNpc* CurrentBoss = nullptr;
     bool built = false;
+    bool reportedStalledBuild = false;
 
 public:
     // --- fight (begin)

@@ -36,10 +36,16 @@ protected:
     void startQuietRun() {
         startRun();
         quietWorld();
+        calmHero();
+    }
+
+    // No flight, effect or protection left: running, in the air at (250, 200).
+    static void calmHero() {
         hero()->stopAllActions();
+        hero()->schedule(&KXActor::update);
+        // The end of the flight hops him out of it.
         hero()->flyCallBack();
-        hero()->setIsFlying(false);
-        hero()->setActorGravity(KXActor::kGravity);
+        hero()->setSpeed(0);
         hero()->setIsInProtected(false);
         hero()->setActorState(HERO_JUMP);
         hero()->updateState(HERO_RUN, true);
@@ -99,12 +105,14 @@ protected:
         hero()->setPosition(hero()->getPosition() + stage::Vec2(0, y - bottom));
     }
 
-    // The hero standing on a floor laid for him: contact with zero overlap.
+    // The hero standing on a floor laid for him (contact with zero overlap) for
+    // a frame, so that his jumps are counted from the ground again.
     KXBox* standOnFloor() {
         KXBox* floor = addFloor(stage::Vec2(KXActor::kHoldX, 100));
         putFeetAt(KXActor::kHoldX, floor->boundingBox().getMaxY());
         hero()->setIsOnLand(true);
         hero()->setSpeed(0);
+        frames(1);
         return floor;
     }
 

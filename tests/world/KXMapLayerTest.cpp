@@ -21,8 +21,7 @@ constexpr float kRunScroll = 600 * (1.0f / 70) * 1.1f;
 
 class KXMapLayerBuildTest : public MapLayerFixture {};
 
-// Disabled in this branch only: waits for the level's tests to end the real hero's start boost.
-TEST_F(KXMapLayerBuildTest, DISABLED_ARunStartsOnFourSegmentsOfElevenTilesAndABlackHoleRunOnThree) {
+TEST_F(KXMapLayerBuildTest, ARunStartsOnFourSegmentsOfElevenTilesAndABlackHoleRunOnThree) {
     struct Case {
         GAME_TYPE type;
         std::vector<float> leftEnds;
@@ -48,7 +47,8 @@ TEST_F(KXMapLayerBuildTest, DISABLED_ARunStartsOnFourSegmentsOfElevenTilesAndABl
             EXPECT_EQ(start[i]->getLocalZOrder(), 10);
         }
         EXPECT_FLOAT_EQ(map()->getLeftLine(), c.leftLine);
-        EXPECT_EQ(map()->getSpeed(), 600);
+        // 600, and the boost the hero's start gives him.
+        EXPECT_EQ(map()->getSpeed() - map()->getSpeedExtra(), 600);
         EXPECT_EQ(map()->getBoxBatchNode()->getParent(), worldHolder());
         for (int tag : {0, 1, 99, 100})
             EXPECT_EQ(map()->getChildByTag(tag)->getLocalZOrder(), tag);
@@ -113,6 +113,9 @@ protected:
     void SetUp() override {
         MapLayerFixture::SetUp();
         startRun();
+        // The hero's start boost is ended: the tests start from the plain run speed.
+        map()->extraSpeedCallBack();
+        map()->setSpeed(600);
     }
 
     std::map<KXRoad*, float> roadXs() const {
@@ -196,13 +199,13 @@ TEST_F(KXMapLayerTest, AFrameMovesTheDistanceAndEverySegmentByTheScrollOnlyWhile
     }
 }
 
-// Disabled in this branch only: waits for the level's tests to end the real hero's start boost.
-TEST_F(KXMapLayerTest, DISABLED_ABoostBeyondTheCapEndsBelowTheSpeedItStartedFrom) {
+TEST_F(KXMapLayerTest, ABoostBeyondTheCapEndsBelowTheSpeedItStartedFrom) {
     map()->setSpeed(600);
     map()->setLength(0);
     map()->extraSpeed(2.5f, 700);
     EXPECT_FLOAT_EQ(map()->getSpeed(), 1300);
     // The cap follows the frame's scroll: one frame runs at 1300.
+    hero()->setActorState(HERO_RUN);
     frames(1);
     EXPECT_FLOAT_EQ(map()->getLength(), 1300 * kFrame * 1.1f);
     EXPECT_FLOAT_EQ(map()->getSpeed(), 1000);
@@ -405,8 +408,7 @@ TEST_F(KXMapLayerTest, PausingTheMapFreezesEverythingOnIt) {
     EXPECT_LT(road->getPositionX(), x);
 }
 
-// Disabled in this branch only: waits for the level's tests to end the real hero's start boost.
-TEST_F(KXMapLayerTest, DISABLED_TheBackgroundMovesWithTheRoad) {
+TEST_F(KXMapLayerTest, TheBackgroundMovesWithTheRoad) {
     ZQMapBgLayer* background = map()->getMapBgLayer();
     ASSERT_NE(background, nullptr);
     stage::Sprite* first = nullptr;
