@@ -64,8 +64,12 @@ stage::Node* buildMotorbike(stage::Sprite*& frame) {
 }  // namespace
 
 void KXActor::switchRideEffects(bool riding) {
-    KXEffectLayer* effects = runEffects();
-    if (effects != nullptr) riding ? effects->showWindEffect() : effects->hideWindEffect();
+    if (KXEffectLayer* effects = runEffects()) {
+        if (riding)
+            effects->showWindEffect();
+        else
+            effects->hideWindEffect();
+    }
     if (KXGameHud* hud = runHud()) hud->changeControls();
 }
 
@@ -166,7 +170,7 @@ void KXActor::inPlanePreviousCallBack() {
         plane->runAction(stage::Blink::create(kWarningSeconds, kWarningBlinks));
     setPosition(kPlaneLandingPoint);
     if (KXMapLayer* map = runMap()) map->planeLandOnRoad(kPlaneLandSpeed);
-    // The run interface's joystick is hidden here; the HUD of this build has none.
+    // The HUD's joystick goes here too, once the HUD has one.
 }
 
 void KXActor::inPlaneCallBack() {
