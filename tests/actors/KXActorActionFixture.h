@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "actors/KXActorFixture.h"
+#include "app/AnimatePacker3.h"
 #include "app/KXGameSoundFiles.h"
+#include "app/Singleton.h"
 #include "app/TaskKind.h"
 #include "stage/media/LabelAtlas.h"
 #include "stage/media/LabelBMFont.h"
@@ -20,6 +22,9 @@ class KXActorActionFixture : public herotest::KXActorFixture {
 protected:
     void SetUp() override {
         KXActorFixture::SetUp();
+        // The animation packs the loading scene reads before any run.
+        for (const char* pack : {"effect/effect_anima.xml", "effect/effect2_anima.xml", "box_anima.xml"})
+            Singleton<AnimatePacker3>::getInstance()->loadAnimations(pack);
         startQuietRun();
         // The start boost and the map's own timers are out of the way.
         map()->extraSpeedCallBack();

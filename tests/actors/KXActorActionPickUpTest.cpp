@@ -88,6 +88,23 @@ TEST_F(KXActorActionPickUpTest, TheFlyPickUpFliesFourAndAHalfSecondsWithTheMapsB
     EXPECT_FLOAT_EQ(hero()->getActorGravity(), KXActor::kGravity);
 }
 
+TEST_F(KXActorActionPickUpTest, AFlightOfTSecondsLastsHalfASecondPlusTMinusOneRoundsPlusItsWarning) {
+    struct Case {
+        float seconds;
+        double lasts;
+    };
+    // The super mode's 14 s flight lasts 14.5 s; below 2 s a flight lasts as one of 2 s.
+    for (const Case& c : {Case{1, 2.5}, Case{2, 2.5}, Case{4, 4.5}, Case{8, 8.5}, Case{14, 14.5}}) {
+        SCOPED_TRACE(c.seconds);
+        const double start = sinceStart;
+        hero()->fly(c.seconds, true);
+        runUntil(start + c.lasts - 0.05);
+        EXPECT_TRUE(hero()->getIsFlying());
+        runUntil(start + c.lasts + 0.05);
+        EXPECT_FALSE(hero()->getIsFlying());
+    }
+}
+
 TEST_F(KXActorActionPickUpTest, TheMagnetPullsCoinsWithinFourHundredPointsForFourSeconds) {
     hero()->autoCoin(4);
     struct Case {
