@@ -1,21 +1,39 @@
 #include "actors/KXActor.h"
 
-#include <algorithm>
-
+#include "actors/HeroStatTable.h"
 #include "actors/PlaceholderFrame.h"
+#include "app/AnimatePacker3.h"
 #include "app/KXGameSave.h"
+#include "app/KXGameSound.h"
+#include "app/Singleton.h"
+#include "stage/base/Log.h"
+#include "stage/media/Sprite.h"
+#include "stage/skeletal/Armature.h"
+#include "world/KXGameMediator.h"
 
 namespace {
 
-// The hit points of the normal form: a base and an addition per HP level and hero level.
-constexpr int kHpBase = 100;
-constexpr int kHpPerLevel = 100;
-// Where the hero stands at the start of a run and after a relive.
-constexpr stage::Vec2 kStartPosition(100, 240);
-// The hero's running line.
-constexpr stage::Vec2 kRunPosition(250, 75);
-// A transformation lasts Power / 15 seconds.
-constexpr float kPowerPerSecond = 15;
+constexpr const char* kEffectFrame = "game_hero_effect0.png";
+// Z-orders relative to the armature's.
+constexpr int kArmatureZ = 0;
+constexpr int kFlyEffectZ = kArmatureZ - 1;
+constexpr int kShieldZ = kArmatureZ + 1;
+constexpr int kHitFlashZ = kArmatureZ + 1;
+
+// Content size kinds of changeContentSize.
+constexpr int kSizeOfMotorbike = 0;
+constexpr int kSizeOfPlane = 1;
+constexpr int kSizeNormal = 2;
+constexpr int kSizeGiant = 4;
+
+// A hidden effect picture of the hero; null (logged by the cache) when its frame is missing.
+stage::Sprite* addHiddenEffect(KXActor* hero, int z) {
+    stage::Sprite* sprite = stage::Sprite::createWithSpriteFrameName(kEffectFrame);
+    if (sprite == nullptr) return nullptr;
+    sprite->setVisible(false);
+    hero->addChild(sprite, z);
+    return sprite;
+}
 
 }  // namespace
 
@@ -27,93 +45,201 @@ KXActor* KXActor::createWithSpriteFrame(stage::SpriteFrame* frame, int type) {
     return createFigureOnFrame<KXActor>(frame, type);
 }
 
+const char* KXActor::getArmatureName(int type) {
+    return type == 0 ? "boy1" : nullptr;
+}
+
 bool KXActor::init(stage::SpriteFrame* frame, int type) {
     Type = type;
     if (!initWithSpriteFrame(frame)) return false;
-    initValues();
-    // Everything the player sees of the hero is drawn by his children.
-    setOpacity(0);
-    setPosition(kRunPosition);
-    schedule(&KXActor::update);
+    initChildSprite();
     return true;
 }
 
-void KXActor::initValues() {
+KXActor::~KXActor() {
+    if (AttackedArray != nullptr) AttackedArray->release();
+}
+
+void KXActor::initChildSprite() {
+    initSaveLevelData();
+    initValues();
+    AttackedArray = stage::RefList<stage::Ref>::create();
+    if (AttackedArray != nullptr) AttackedArray->retain();
+    initArmature(getArmatureName(Type), 0.0f);
+    flyEffectSprite = addHiddenEffect(this, kFlyEffectZ);
+    shieldSprite = addHiddenEffect(this, kShieldZ);
+    hitFlashSprite = addHiddenEffect(this, kHitFlashZ);
+    initTipsOnHead();
+    initForBadEffect();
+    initGatherPowerEffect();
+    initLevelUp();
+    schedule(&KXActor::update);
+}
+
+void KXActor::initSaveLevelData() {
     const KXGameSave* save = KXGameSave::sharedGameSave();
     Level = save->getDataById(SAVE_LEVEL, false);
-    Exp = save->getDataById(SAVE_EXP, false);
-    HpMax = kHpBase + kHpPerLevel * (save->getDataById(SAVE_HP_LEVEL, false) + Level);
-    Hp = HpMax;
+    AttackNormalLevel = save->getDataById(SAVE_ATTACK_NORMAL_LEVEL, false);
+    AttackXXLevel = save->getDataById(SAVE_ATTACK_XX_LEVEL, false);
+    AttackXXXLevel = save->getDataById(SAVE_ATTACK_XXX_LEVEL, false);
+    HpLevel = save->getDataById(SAVE_HP_LEVEL, false);
+    PowerLevel = save->getDataById(SAVE_POWER_LEVEL, false);
+    Skill1Level = save->getDataById(SAVE_SKILL1_LEVEL, false);
+    Skill2Level = save->getDataById(SAVE_SKILL2_LEVEL, false);
 }
 
-void KXActor::update(float /*dt*/) {
-    if (ActorState == HERO_DEAD) return;
-    if (Hp <= 0) ActorState = HERO_DEAD;
-}
-
-void KXActor::reset() {
-    record.add("reset");
-    setPosition(kStartPosition);
-}
-
-void KXActor::relive() {
-    record.add("relive");
-    Hp = HpMax;
-    ActorState = HERO_RUN;
-    setPosition(kStartPosition);
-}
-
-void KXActor::fly(float seconds, bool force) {
-    record.add("fly", {seconds, force ? 1.0 : 0.0});
-}
-
-void KXActor::updateHp(int delta) {
-    record.add("updateHp", {static_cast<double>(delta)});
-    Hp = std::clamp(Hp + delta, 0, HpMax);
-}
-
-void KXActor::jump(float height, bool force) {
-    record.add("jump", {height, force ? 1.0 : 0.0});
-}
-
-void KXActor::attack() {
-    record.add("attack");
-}
-
-void KXActor::attackXX() {
-    record.add("attackXX");
-}
-
-void KXActor::attackXXX() {
-    record.add("attackXXX");
-}
-
-void KXActor::gatherPowerStart() {
-    record.add("gatherPowerStart");
-    IsGatherPower = true;
-}
-
-void KXActor::gatherPowerStop() {
-    record.add("gatherPowerStop");
+void KXActor::initValues() {
+    IsOnLand = false;
+    IsOnBlock = false;
+    IsDizzy = false;
+    Speed = 0;
+    IsInBigSkill = false;
+    jumpCount = 0;
+    GoldCount = 0;
+    GlCount = 0;
+    updateJumpTimes();
+    initDataWithSaveLevelAndType(HERO_FORM_NORMAL);
+    BaseJumpHigh = heroStat(HERO_FORM_NORMAL, HERO_STAT_JUMP_HIGH);
+    CurrentExpMax = expNeededAt(Level);
+    Exp = KXGameSave::sharedGameSave()->getDataById(SAVE_EXP, false);
+    ActorGravity = kGravity;
+    IsFlying = false;
+    IsAutoCoin = false;
+    IsHuge = false;
+    IsInCar = false;
+    IsInPlane = false;
+    IsSuperMan = false;
+    StandHighLevel = 0;
+    MaxLeftPosX = kHoldX;
     IsGatherPower = false;
+    LandSpeedChangeValue = 0;
+    IsIgnoreGravity = false;
+    EquipType = 0;
+    Enemy = nullptr;
+    Mount = nullptr;
+    IsBindX = true;
+    LandCollideType = 5;
+    IsWithDefense = false;
+    AttackState = ATTACK_NONE;
+    IsInProtected = false;
+    baseWidth = getContentSize().width;
+    DownWait = false;
+    // Everything the player sees of the hero is drawn by his children.
+    setOpacity(0);
+    setRotation(0);
+    changeTimeLeft = 0;
 }
 
-void KXActor::shotBulletToSuperModeBoss(const stage::Vec2& target) {
-    record.add("shotBulletToSuperModeBoss", {target.x, target.y});
+void KXActor::updateJumpTimes() {
+    MaxJumpTimes = 2;
 }
 
-bool KXActor::isCanBeControl() const {
-    if (ActorState == HERO_FLY || ActorState == HERO_DEAD || IsInBigSkill || Hp < 1) return false;
-    if (ActorState != HERO_ATTACK) return true;
-    return AttackState != ATTACK_JUMP && AttackState != ATTACK_XX && AttackState != ATTACK_XXX_1 &&
-           AttackState != ATTACK_XXX_2;
+int KXActor::expNeededAt(int level) {
+    return 12 * level * level + 100;
 }
 
-bool KXActor::isInBadState() const {
-    return ActorState == HERO_DIZZY || ActorState == HERO_FROZEN;
+void KXActor::initDataWithSaveLevelAndType(int form) {
+    // A value with a base and an addition per level of its attribute.
+    auto grown = [form](HERO_STAT base, HERO_STAT add, int level) {
+        return heroStat(form, base) + heroStat(form, add) * level;
+    };
+    BaseAttackValue = Level * heroStat(form, HERO_STAT_ATTACK_PER_LEVEL);
+    AttackValue1 = BaseAttackValue + grown(HERO_STAT_ATTACK1_BASE, HERO_STAT_ATTACK1_ADD, AttackNormalLevel);
+    AttackValue2 = BaseAttackValue + grown(HERO_STAT_ATTACK2_BASE, HERO_STAT_ATTACK2_ADD, AttackNormalLevel);
+    AttackValue3 = BaseAttackValue + grown(HERO_STAT_ATTACK3_BASE, HERO_STAT_ATTACK3_ADD, AttackNormalLevel);
+    AttackValue4 = BaseAttackValue + grown(HERO_STAT_ATTACK4_BASE, HERO_STAT_ATTACK4_ADD, AttackNormalLevel);
+    AttackValueX =
+        BaseAttackValue + grown(HERO_STAT_ATTACK_X_BASE, HERO_STAT_ATTACK_X_ADD, AttackNormalLevel);
+    AttackValueXX = BaseAttackValue + grown(HERO_STAT_ATTACK_XX_BASE, HERO_STAT_ATTACK_XX_ADD, AttackXXLevel);
+    AttackValueXXX =
+        BaseAttackValue + grown(HERO_STAT_ATTACK_XXX_BASE, HERO_STAT_ATTACK_XXX_ADD, AttackXXXLevel);
+    Skill1Value = grown(HERO_STAT_SKILL1_BASE, HERO_STAT_SKILL1_ADD, Skill1Level);
+    Skill2Value = grown(HERO_STAT_SKILL2_BASE, HERO_STAT_SKILL2_ADD, Skill2Level);
+    Power = static_cast<float>(grown(HERO_STAT_POWER_BASE, HERO_STAT_POWER_ADD, PowerLevel));
+    initHpWithType(form);
 }
 
-float KXActor::getRemainChangeTimePercent() const {
-    if (Power <= 0) return 0;
-    return changeTimeLeft * 100 / (Power / kPowerPerSecond);
+void KXActor::initHpWithType(int form) {
+    HpMax = heroStat(form, HERO_STAT_HP_BASE) + heroStat(form, HERO_STAT_HP_ADD) * (HpLevel + Level);
+    Hp = HpMax;
+}
+
+void KXActor::initArmature(const char* name, float extraScale) {
+    if (name == nullptr) {
+        STAGE_LOG_ERROR("actors", "No armature for hero type %d", Type);
+        return;
+    }
+    stage::Armature* armature = stage::Armature::create(name);
+    if (armature == nullptr) return;
+    const ActorDisplay& display = actorDisplay();
+    armature->setScale(display.armatureScale + extraScale);
+    armature->setPosition(getContentSize().width / 2, 0);
+    armature->getAnimation()->setSpeedScale(display.animationSpeed);
+    addChild(armature, kArmatureZ);
+    Armature = armature;
+    armature->getAnimation()->setMovementEventCallback(
+        [this](stage::Armature* source, stage::MovementEventType type, const std::string& movement) {
+            animationEvent(source, type, movement);
+        });
+    armature->getAnimation()->setFrameEventCallback(
+        [this](stage::Bone* bone, const std::string& event, int originFrame, int currentFrame) {
+            onFrameEvent(bone, event, originFrame, currentFrame);
+        });
+}
+
+const ActorDisplay& KXActor::actorDisplay() const {
+    const auto row = static_cast<std::size_t>(Type);
+    return actorDisplayTable[row < actorDisplayTable.size() ? row : 0];
+}
+
+void KXActor::changeContentSize(int kind) {
+    if (kind == kSizeOfMotorbike || kind == kSizeOfPlane) {
+        const stage::Node* ride = getChildByTag(kind == kSizeOfMotorbike ? kMotorbikeTag : kPlaneTag);
+        if (ride != nullptr) setContentSize(ride->getContentSize());
+        return;
+    }
+    if (kind < kSizeNormal || kind > kSizeGiant || Armature == nullptr) return;
+    const ActorDisplay& display = actorDisplay();
+    const stage::Size armatureSize = Armature->getContentSize();
+    setContentSize(stage::Size(armatureSize.width * Armature->getScaleX() * display.contentWidthFactor,
+                               armatureSize.height * Armature->getScaleY() * display.contentHeightFactor));
+}
+
+stage::Rect KXActor::boundingBox() const {
+    const int rideTag = IsInCar ? kMotorbikeTag : (IsInPlane ? kPlaneTag : 0);
+    if (rideTag != 0) {
+        if (const stage::Node* ride = getChildByTag(rideTag))
+            return nodeToWorldTransform().apply(ride->boundingBox());
+    }
+    const stage::Size size = getContentSize();
+    const stage::Vec2 armatureAnchor =
+        Armature != nullptr ? Armature->getAnchorPoint() : stage::Vec2(0.5f, 0);
+    const stage::Rect local(baseWidth * getAnchorPoint().x - size.width * armatureAnchor.x,
+                            -size.height * armatureAnchor.y, size.width, size.height);
+    return nodeToParentTransform().apply(local);
+}
+
+KXControlLayer* KXActor::runControl() {
+    return KXGameMediator::sharedMediator()->getControlLayer();
+}
+
+KXMapLayer* KXActor::runMap() {
+    // The registry's entry: the control layer registers itself only after it built the run.
+    return KXGameMediator::sharedMediator()->getMapLayer();
+}
+
+KXEffectLayer* KXActor::runEffects() {
+    return KXGameMediator::sharedMediator()->getEffectLayer();
+}
+
+KXGameHud* KXActor::runHud() {
+    return KXGameMediator::sharedMediator()->getGameHudLayer();
+}
+
+void KXActor::playSound(int soundId) {
+    KXGameSound::sharedEngine()->playEffectById(soundId, false, false);
+}
+
+stage::Animate* KXActor::packAnimation(const char* name) {
+    return Singleton<AnimatePacker3>::getInstance()->getAnimate(name);
 }

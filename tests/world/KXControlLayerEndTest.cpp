@@ -9,6 +9,8 @@
 #include "hud/KXClearEarth.h"
 #include "hud/KXMiniMap.h"
 #include "screens/ZQGameCountLayer.h"
+#include "stage/platform/GameRandom.h"
+#include "world/KXBox.h"
 #include "world/KXControlLayer.h"
 #include "world/KXEffectLayer.h"
 
@@ -19,18 +21,24 @@ protected:
     void SetUp() override {
         RunSceneFixture::SetUp();
         startRun();
-        // Past the start banner.
+        // Past the start banner, on the start road: the level stands meanwhile, so
+        // that no gap or enemy reaches the unattended hero.
+        map()->setIsMapStop(true);
         runUntil(3.0);
+        map()->setIsMapStop(false);
     }
 
     static KXMiniMap* bar() { return control()->getMiniMap(); }
     static float buttonY() { return hud()->getTransformButton()->getPositionY(); }
     static stage::Node* purifyGame() { return hud()->getChildByTag(91013); }
 
-    // The hero dies: his HP goes to 0 and his own timer marks him dead that frame.
+    // The hero dies: his HP goes to 0, his own timer starts the death jump, and
+    // he is dead at its end, 1.0 s later. Returns in the frame he is marked dead.
     void killHero() {
         hero()->setHp(0);
-        frames(1);
+        for (int i = 0; i < 2 * 70 && hero()->getActorState() != HERO_DEAD; ++i)
+            frames(1);
+        ASSERT_EQ(hero()->getActorState(), HERO_DEAD);
     }
 };
 
@@ -41,9 +49,11 @@ TEST_F(KXControlLayerEndTest, SuperModeLastsTwelveSecondsAndASecondStartChangesN
     control()->showSuperMode();
     EXPECT_TRUE(control()->getIsInSuperMode());
     EXPECT_EQ(hero()->getHp(), hero()->getHpMax());
-    EXPECT_EQ(hero()->calls().count("fly"), 1);
-    EXPECT_FLOAT_EQ(hero()->calls().last("fly")[0], 14.0f);
-    EXPECT_EQ(hero()->calls().last("fly")[1], 1);
+    // fly(14, true): a forced flight.
+    EXPECT_TRUE(hero()->getIsFlying());
+    EXPECT_EQ(hero()->getActorState(), HERO_FLY);
+    const stage::Action* flight = hero()->getActionByTag(KXActor::kFlyActionTag);
+    ASSERT_NE(flight, nullptr);
     EXPECT_EQ(map()->calls().count("showGoldArea"), 1);
     EXPECT_EQ(bar()->calls().count("showBox"), 1);
     EXPECT_EQ(bar()->calls().last("showBox")[0], 0);
@@ -55,7 +65,7 @@ TEST_F(KXControlLayerEndTest, SuperModeLastsTwelveSecondsAndASecondStartChangesN
     EXPECT_EQ(hud()->calls().last("updateTimeRemain")[0], 11);
     EXPECT_TRUE(bar()->isVisible());
     control()->showSuperMode();
-    EXPECT_EQ(hero()->calls().count("fly"), 1);
+    EXPECT_EQ(hero()->getActionByTag(KXActor::kFlyActionTag), flight);
     EXPECT_EQ(map()->calls().count("showGoldArea"), 1);
     EXPECT_EQ(hud()->calls().count("changeControls"), 1);
 
@@ -105,8 +115,21 @@ TEST_F(KXControlLayerEndTest, TapsFillTheBarOpenTheThreeBoxesAndThenDoNothing) {
 
 TEST_F(KXControlLayerEndTest, InSuperModeAFirstFingerOnTheVisibleBossFillsTheBar) {
     control()->showSuperMode();
-    // The stand-in level shows its super-mode boss with the gold area.
+    // The level brings its super-mode boss into the gold area after 2 s, and it
+    // is at its place (650, 300), on the screen, 0.5 s later.
+    runUntil(sinceStart + 2.55);
     ASSERT_TRUE(map()->getSuperModeBoss()->isVisible());
+    auto heroShots = [] {
+        int shots = 0;
+        for (const KXBox* shot : *map()->getBulletArray())
+            shots += shot != nullptr && shot->getType() == BOX_STAR_HAND_BULLET && !shot->getIsRemove();
+        return shots;
+    };
+    const int shotsBefore = heroShots();
+    // Every draw fires the hero's shot (three in ten fire none).
+    for (int i = 0; i < 10; ++i)
+        stage::GameRandom::get().pushScriptedUnit(0.1);
+    const int stateBefore = hero()->getActorState();
     touchBegan(1, 600, 300);
     touchBegan(2, 500, 300);  // a second finger while the first is down does nothing
     EXPECT_FLOAT_EQ(bar()->getPercentOfPowerBar(), 2.5f);
@@ -114,9 +137,11 @@ TEST_F(KXControlLayerEndTest, InSuperModeAFirstFingerOnTheVisibleBossFillsTheBar
     touchEnded(1, 600, 300);
     tap(1, 600, 300);
     EXPECT_FLOAT_EQ(bar()->getPercentOfPowerBar(), 5.0f);
-    EXPECT_EQ(hero()->calls().count("shotBulletToSuperModeBoss"), 2);
-    EXPECT_EQ(hero()->calls().count("jump"), 0);
-    EXPECT_EQ(hero()->calls().count("attack"), 0);
+    stage::GameRandom::get().clearScript();
+    // Each of the two taps shot at the boss; none jumped or attacked.
+    EXPECT_EQ(heroShots(), shotsBefore + 2);
+    EXPECT_EQ(hero()->getActorState(), stateBefore);
+    EXPECT_EQ(hero()->getAttackState(), ATTACK_NONE);
 
     map()->getSuperModeBoss()->setVisible(false);
     tap(1, 600, 300);
@@ -139,9 +164,12 @@ TEST_P(KXControlLayerDeathTest, TheFirstDeadFrameOpensThePurifyGameOrTheReliveOf
     save(SAVE_CLEAR_EARTH_RANK, c.rank);
     save(SAVE_CLEAR_EARTH_SJ, 0);
     control()->updateForKillCount(c.kills);
-    killHero();
-    EXPECT_EQ(hud()->calls().count("showReliveBt"), 0);
+    hero()->setHp(0);
     frames(1);
+    EXPECT_FALSE(control()->isDeathHandled());
+    // The death jump ends in the action step of a frame: the control layer's
+    // update of that same frame finds the hero dead.
+    killHero();
     EXPECT_TRUE(control()->isDeathHandled());
     EXPECT_TRUE(control()->isFrozen());
     EXPECT_EQ(hud()->calls().count("showReliveBt"), c.purify ? 0 : 1);
@@ -190,10 +218,12 @@ TEST_F(KXControlLayerEndTest, AReliveRestartsTheClockAndTheNextDeathIsHandledAga
     const double offered = sinceStart;
     runUntil(offered + 2.98);
     EXPECT_TRUE(control()->isFrozen());
-    EXPECT_EQ(hero()->calls().count("relive"), 0);
+    EXPECT_EQ(hero()->getActorState(), HERO_DEAD);
     runUntil(offered + 3.02);
     EXPECT_FALSE(control()->isFrozen());
-    EXPECT_EQ(hero()->calls().count("relive"), 1);
+    // Relived: full hit points, flying back in from his start point.
+    EXPECT_EQ(hero()->getHp(), hero()->getHpMax());
+    EXPECT_NE(hero()->getActorState(), HERO_DEAD);
     EXPECT_FALSE(control()->isDeathHandled());
     EXPECT_NEAR(control()->getTimeRemain(), 110.0f, 0.05f);
     EXPECT_EQ(stored(SAVE_EXP), 5);
