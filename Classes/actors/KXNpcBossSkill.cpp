@@ -140,6 +140,12 @@ stage::CallFunc* step(std::function<void()> callback) {
 
 bool KXNpc::beginSkill(int bossSkillType, bool stopsLunge) {
     if (IsInBigSkill) return false;
+    // The skills wait for the body's movements and events: without one a boss
+    // would hang in its skill, so it fights on without.
+    if (Armature == nullptr) {
+        STAGE_LOG_WARN(kTag, "boss type %d has no armature: no skill", NpcType);
+        return false;
+    }
     if (stopsLunge) stopActionByTag(kLungeActionTag);
     IsInBigSkill = true;
     BossSkillType = bossSkillType;
@@ -162,7 +168,7 @@ void KXNpc::runSkillOnSelf(stage::Action* action) {
 
 void KXNpc::runSkillOnArmature(stage::Action* action) {
     action->setTag(kBossSkillActionTag);
-    // Without a body the skill keeps its timing on the boss itself.
+    // A blink called in by the hero may come to a boss without a body.
     if (Armature != nullptr)
         Armature->runAction(action);
     else

@@ -122,6 +122,23 @@ TEST_F(KXNpcBossSkillTest, AStartMarksItsSkillASecondChangesNothingAndTheEndRest
     }
 }
 
+TEST_F(KXNpcBossSkillTest, ABossWithoutABodyStartsNoSkillAndFightsOn) {
+    for (const StartCase& c : kStarts) {
+        SCOPED_TRACE(c.type);
+        KXNpc* npc = boss(c.type, {600, 170});
+        stage::Armature* body = npc->getArmature();
+        npc->setArmature(nullptr);
+        clearLog();
+        (npc->*c.start)();
+        EXPECT_FALSE(npc->getIsInBigSkill());
+        EXPECT_EQ(npc->getBossSkillType(), -1);
+        EXPECT_EQ(npc->getPosition(), Vec2(600, 170));
+        EXPECT_TRUE(logged("no armature: no skill"));
+        npc->setArmature(body);
+        map()->removeNpc(npc);
+    }
+}
+
 TEST_F(KXNpcBossSkillTest, TheEndStopsEveryActionOfTheSkillTagOnBothNodesAndNothingElse) {
     KXNpc* npc = boss(NPC_MONSTER1_KING);
     npc->boss5SkillStart();
