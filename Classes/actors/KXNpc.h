@@ -1,30 +1,282 @@
 #pragma once
-// An enemy of the run. Until the enemies are built, this stand-in carries what
-// the run world reads of one (its kind and hit points, for the boss bar) on the
-// placeholder frame.
+// An enemy of the run, ordinary monster or boss: a road object that the map
+// builds, moves and recycles, drawn by the skeletal armature of its family and
+// made strong by its kind's rows of npcStatTable and npcDisplayTable.
 
-#include "stage/media/Sprite.h"
+#include <string>
 
-class KXNpc : public stage::Sprite {
+#include "actors/NpcStatTable.h"
+#include "stage/base/Geometry.h"
+#include "stage/skeletal/ArmatureAnimation.h"
+#include "world/KXBox.h"
+
+class KXActor;
+class KXEffectLayer;
+class KXMapLayer;
+
+namespace stage {
+class Armature;
+class Bone;
+class Node;
+class SpriteFrame;
+}  // namespace stage
+
+class KXNpc : public KXBox {
 public:
-    // An enemy of an NPC_TYPE; null (logged) when the placeholder frame is missing.
+    // Action tags on the enemy node (and, for the skills, on its armature).
+    static constexpr int kLungeActionTag = 9;
+    static constexpr int kJumpBackActionTag = 10;
+    static constexpr int kGapCrossActionTag = 12;
+    static constexpr int kBossSkillActionTag = 13;
+    // The light ball of the type-5 boss's skill, a child of the boss.
+    static constexpr int kSkillChildTag = 14;
+    // A bone that has broken off.
+    static constexpr int kBrokenBoneTag = 13;
+
+    // ----- Creation and kinds -----------------------------------------------------
+
+    // An enemy of an NPC_TYPE on the placeholder frame; null (logged) when the frame is missing.
     static KXNpc* createNpc(int type);
     static KXNpc* createWithSpriteFrame(stage::SpriteFrame* frame, int type);
-
-    using stage::Sprite::init;
+    using KXBox::init;
     bool init(stage::SpriteFrame* frame, int type);
 
-    virtual int getType() const { return Type; }
-    virtual void setType(int type) { Type = type; }
-    virtual int getHp() const { return Hp; }
-    virtual void setHp(int hp) { Hp = hp; }
+    void initChildSprite();
+    void initValues();
+    // Mode 2 and 4: the body size; 3: half its height; others nothing.
+    void changeContentSize(int mode);
+    void initForSpecialNpc();
+    // The armature family of an NPC_TYPE, null for any other value.
+    static const char* getArmatureName(int type);
+    // value (IAttackValue for 0) raised by 5 % per hero level.
+    int getAttackValue(int value);
+    using KXBox::getAttackValue;
+    // What a gift box of a BOX_TYPE is worth: 100 gold, 8 stones or 1.
+    static int getCount(int boxType);
+    void changeFaceTo();
+    stage::Vec2 getUpPos() const;
+    stage::Vec2 getLeftPos() const;
+
+    // ----- Engine node overrides ----------------------------------------------------
+
+    void onEnterTransitionDidFinish() override;
+    void update(float dt) override;
+
+    // ----- KXBox overrides, in KXBox's slot order -------------------------------------
+
+    void noParent() override;
+    bool shouldBeRecycle() override;
+    bool shouldBeMoveWithMap() override;
+    int getHp() const override { return Hp; }
+    void setHp(int hp) override { Hp = hp; }
+    bool collideWithRoadGap(KXBox* gap) override;
+    stage::Rect boundingBox() const override;
+
+    // ----- Added virtual operations, in slot order --------------------------------------
+
+    virtual void animationEvent(stage::Armature* armature, stage::MovementEventType movementType,
+                                const std::string& movementId);
+    virtual void onFrameEvent(stage::Bone* bone, const std::string& eventName, int originFrameIndex,
+                              int currentFrameIndex);
+
+    virtual stage::Armature* getArmature() const { return Armature; }
+    virtual void setArmature(stage::Armature* armature) { Armature = armature; }
+    virtual int getNpcType() const { return NpcType; }
+    virtual void setNpcType(int type) { NpcType = type; }
     virtual int getHpMax() const { return HpMax; }
     virtual void setHpMax(int hp) { HpMax = hp; }
+    virtual int getExpWith() const { return ExpWith; }
+    virtual void setExpWith(int exp) { ExpWith = exp; }
+    virtual int getIAttackValue() const { return IAttackValue; }
+    virtual void setIAttackValue(int value) { IAttackValue = value; }
+    virtual int getAttackRange() const { return AttackRange; }
+    virtual void setAttackRange(int range) { AttackRange = range; }
+    virtual float getAttackSpeed() const { return AttackSpeed; }
+    virtual void setAttackSpeed(float seconds) { AttackSpeed = seconds; }
+    virtual float getSearchRange() const { return SearchRange; }
+    virtual void setSearchRange(float range) { SearchRange = range; }
+    virtual bool getIsBoss() const { return IsBoss; }
+    virtual void setIsBoss(bool boss) { IsBoss = boss; }
+    virtual int getRunWay() const { return RunWay; }
+    virtual void setRunWay(int way) { RunWay = way; }
+    virtual bool getIsInBack() const { return IsInBack; }
+    virtual void setIsInBack(bool back) { IsInBack = back; }
+    virtual bool getIsBackInHit() const { return IsBackInHit; }
+    virtual void setIsBackInHit(bool back) { IsBackInHit = back; }
+    virtual KXActor* getEnemy() const { return Enemy; }
+    virtual void setEnemy(KXActor* enemy) { Enemy = enemy; }
+    virtual bool getIsMoveWithMap() const { return IsMoveWithMap; }
+    virtual void setIsMoveWithMap(bool move) { IsMoveWithMap = move; }
+    virtual bool getIsInBigSkillMode() const { return IsInBigSkillMode; }
+    virtual void setIsInBigSkillMode(bool on) { IsInBigSkillMode = on; }
+    virtual bool getIsAutoAttack() const { return IsAutoAttack; }
+    virtual void setIsAutoAttack(bool on) { IsAutoAttack = on; }
+    virtual bool getIsAutoMove() const { return IsAutoMove; }
+    virtual void setIsAutoMove(bool on) { IsAutoMove = on; }
+    virtual bool getIsInBigSkill() const { return IsInBigSkill; }
+    virtual void setIsInBigSkill(bool on) { IsInBigSkill = on; }
+    virtual int getBossSkillType() const { return BossSkillType; }
+    virtual void setBossSkillType(int type) { BossSkillType = type; }
+    virtual bool getInSuperMode() const { return InSuperMode; }
+    virtual void setInSuperMode(bool on) { InSuperMode = on; }
+    virtual int getWeakRank() const { return WeakRank; }
+    virtual void setWeakRank(int rank) { WeakRank = rank; }
+    virtual int getAttackState() const { return AttackState; }
+    virtual void setAttackState(int state) { AttackState = state; }
+    virtual int getNpcState() const { return NpcState; }
+    virtual void setNpcState(int state) { NpcState = state; }
+
+    // ----- States, animation and movement ------------------------------------------------
+
+    // The state gate: DEAD is final, a strike or flinch runs to its end unless forced.
+    void updateState(int state, bool force);
+    void attack();
+    void playAnimateByName(const char* name);
+    void updateForEnemy(float dt);
+    void updateForAttack(float dt);
+    void speedUp();
+    void jumpBack();
+    void jumpBackCallBack();
+    void changeToRightWay();
+    // A boss calls in a monster of that NPC_TYPE at (850, 300).
+    void showEnemy(int type);
+
+    // ----- Fight logic ----------------------------------------------------------------------
+
+    // The fight tick, every 1.0 s; dt is the time since the last tick.
+    void updateForFightLogic(float dt);
+    void updateForSkill(float dt);
+    void showBigSkill();
+    void showBigSkillCallBack();
+    void showBigSkillCallBackForHit();
+    void showSpikes();
+    void showSpikesCallBack();
+    void showHuiLiBullet();
+    void showGreenLight();
+    void showNomalBomb(int boxType);
+    void showNomaBombCallBack(stage::Node* shot);
+
+    // ----- Damage, weak parts, death and drops ---------------------------------------------
+
+    // value is the damage as a negative number.
+    void beHit(int value, bool knockBack);
+    // Hp += value, clamped to 0..HpMax.
+    void updateHp(int value);
+    void superModeBehit();
+    bool beHitWhenInSkill();
+    void beHitBackEffect();
+    void beHitEffect();
+    void showBeHitEffectOnPart(stage::Node* part);
+    stage::Rect getWeakRect();
+    stage::Node* getWeakNode();
+    // The rank the current hit points call for (not the WeakRank property, the parts broken).
+    int getWeakRank();
+    // Rank -1 stands for getWeakRank(); null for a kind without weak parts.
+    const char* getWeakRectName(int rank);
+    // "over" after the end of the kind's death list.
+    const char* getBombPartName(int index);
+    void SpecialChangeWithPartBomb();
+    void partBombEffect(const char* bone, float spread, stage::Node* parent);
+    void death();
+    void deathEffect();
+    void deathCallBack();
+    void bombForCoinAndPower();
+    void throwGiftWithType(int count);
+    void throwOneGift(int boxType, const stage::Vec2& target);
+
+    // --- boss skills (begin)
+    // Skill starts, called by the fight tick; each does nothing while a skill runs.
+    void boss1SkillStart();
+    void boss2SkillStart();
+    void boss3SkillStart();
+    void boss4SkillStart();
+    void boss5SkillStart();
+    void boss6SkillStart();
+    void boss8SkillStart();
+    void boss9SkillStart();
+    // Steps run by the skills' own actions.
+    void boss1SkillRun();
+    void boss1SkillRunCallBack();
+    void boss1SkillJump();
+    void boss2JudgeNext();
+    // Also called by the hero when the green light strikes him.
+    void boss2ShowBlink();
+    void boss2ShowHit();
+    void boss2ShowHitCallBack();
+    void boss3ShowSignThreeTimes();
+    void boss3ShowSignOnRoad();
+    void boss4ShowIceThreeTimes();
+    void boss4ShowGatherCo2();
+    void boss4ShowIce();
+    void boss5ShowRollOn();
+    void boss5RollOnHit();
+    void boss5ShowFireOn();
+    void boss5ShowRollOnCallBack();
+    void boss6ShowHammerOnRoad();
+    void boss6ShowOnTheRight();
+    void boss8ShowSignThreeTimes();
+    void boss8ShowSignOnRoad();
+    void boss9ShowIceThreeTimes();
+    void boss9ShowGatherCo2();
+    // Steps started by the armature's movement ends and frame events.
+    void boss1SkillHitOnTheRoad();
+    void boss2ShowSignLight();
+    void boss3ShowBigBall();
+    void boss4ShowGatherCo2CallBack();
+    void boss6ShowFlyToLeft();
+    void boss9ShowGatherCo2CallBack();
+    // Ends the running skill: idle state at (700, 170), skillTimer 0, type -1.
+    void bossSkillEnd();
+    // The motion streak of the dashing boss.
+    void initStreak();
+    void showStreak();
+    void hideStreak();
+    void updateForStreak(float dt);
+    // Helpers of the fight tick.
+    void goOn(float offset, float wait);
+    void showGravityBomb(int boxType);
+    KXBox* showGravityCollideBomb(int boxType, float scale, float speedScale);
+    void showRotateBomb(int boxType);
+    // --- boss skills (end)
 
     KXNpc() = default;
 
 private:
-    int Type = 0;
-    int Hp = 0;
+    // The run's layers through the registry; null outside a run.
+    static KXActor* hero();
+    static KXMapLayer* map();
+    static KXEffectLayer* effects();
+    // The run's random value in [0, 1), drawn now.
+    static double randomUnit();
+
+    float attackTimer = 0;
+    float skillTimer = 0;
+    stage::Armature* Armature = nullptr;
+    int NpcType = 0;
     int HpMax = 0;
+    int Hp = 0;
+    int ExpWith = 0;
+    int IAttackValue = 0;
+    int AttackRange = 0;
+    float AttackSpeed = 0;
+    float SearchRange = 0;
+    bool IsBoss = false;
+    int RunWay = 0;
+    bool IsInBack = false;
+    bool IsBackInHit = true;
+    KXActor* Enemy = nullptr;
+    bool IsMoveWithMap = true;
+    bool IsInBigSkillMode = false;
+    bool IsAutoAttack = true;
+    bool IsAutoMove = true;
+    bool IsInBigSkill = false;
+    int BossSkillType = -1;
+    bool InSuperMode = false;
+    float bodyWidth = 0;
+    int idleState = NPC_STATE_RUN;
+    int WeakRank = 0;
+    int AttackState = 0;
+    int NpcState = NPC_STATE_STAND;
+    bool isStreakShown = false;
+    float streakTimer = 0;
 };

@@ -1,8 +1,8 @@
 #pragma once
 // The purify-the-planet mini-game. Until it is built, this stand-in opens over
-// the HUD like the game would and, once its crystals are used up (at once while
-// nobody drives it), opens the relive offer and reports one purify step to the
-// daily tasks.
+// the HUD like the game would, shows its figure (the type-9 boss, standing) and,
+// once its crystals are used up (at once while nobody drives it), opens the
+// relive offer and reports one purify step to the daily tasks.
 
 #include "app/ZQCoverLayer.h"
 
@@ -13,6 +13,7 @@ public:
     static constexpr int kLobbyType = 1;
 
     static KXClearEarth* create();
+    bool init() override;
     void onEnterTransitionDidFinish() override;
 
     virtual int getType() const { return Type; }
@@ -24,6 +25,9 @@ public:
     KXClearEarth() = default;
 
 private:
+    // The type-9 boss at (675, 252), its timers and actions stopped, playing "stand".
+    void initFigure();
+
     int Type = kLobbyType;
     bool crystalsUsedUp = false;
 };
