@@ -1,21 +1,15 @@
 #include "actors/KXActor.h"
 
-#include <algorithm>
-
+#include "actors/HeroStatTable.h"
 #include "actors/PlaceholderFrame.h"
 #include "app/KXGameSave.h"
 
 namespace {
 
-// The hit points of the normal form: a base and an addition per HP level and hero level.
-constexpr int kHpBase = 100;
-constexpr int kHpPerLevel = 100;
 // Where the hero stands at the start of a run and after a relive.
 constexpr stage::Vec2 kStartPosition(100, 240);
 // The hero's running line.
 constexpr stage::Vec2 kRunPosition(250, 75);
-// A transformation lasts Power / 15 seconds.
-constexpr float kPowerPerSecond = 15;
 
 }  // namespace
 
@@ -27,93 +21,91 @@ KXActor* KXActor::createWithSpriteFrame(stage::SpriteFrame* frame, int type) {
     return createFigureOnFrame<KXActor>(frame, type);
 }
 
+const char* KXActor::getArmatureName(int type) {
+    return type == 0 ? "boy1" : nullptr;
+}
+
 bool KXActor::init(stage::SpriteFrame* frame, int type) {
     Type = type;
     if (!initWithSpriteFrame(frame)) return false;
-    initValues();
-    // Everything the player sees of the hero is drawn by his children.
-    setOpacity(0);
-    setPosition(kRunPosition);
-    schedule(&KXActor::update);
+    initChildSprite();
     return true;
 }
 
-void KXActor::initValues() {
+KXActor::~KXActor() {
+    if (AttackedArray != nullptr) AttackedArray->release();
+}
+
+void KXActor::initChildSprite() {
+    initSaveLevelData();
+    initValues();
+    AttackedArray = stage::RefList<stage::Ref>::create();
+    if (AttackedArray != nullptr) AttackedArray->retain();
+    setPosition(kRunPosition);
+    schedule(&KXActor::update);
+}
+
+void KXActor::initSaveLevelData() {
     const KXGameSave* save = KXGameSave::sharedGameSave();
     Level = save->getDataById(SAVE_LEVEL, false);
-    Exp = save->getDataById(SAVE_EXP, false);
-    HpMax = kHpBase + kHpPerLevel * (save->getDataById(SAVE_HP_LEVEL, false) + Level);
+    AttackNormalLevel = save->getDataById(SAVE_ATTACK_NORMAL_LEVEL, false);
+    AttackXXLevel = save->getDataById(SAVE_ATTACK_XX_LEVEL, false);
+    AttackXXXLevel = save->getDataById(SAVE_ATTACK_XXX_LEVEL, false);
+    HpLevel = save->getDataById(SAVE_HP_LEVEL, false);
+    PowerLevel = save->getDataById(SAVE_POWER_LEVEL, false);
+    Skill1Level = save->getDataById(SAVE_SKILL1_LEVEL, false);
+    Skill2Level = save->getDataById(SAVE_SKILL2_LEVEL, false);
+}
+
+void KXActor::initValues() {
+    initDataWithSaveLevelAndType(HERO_FORM_NORMAL);
+    BaseJumpHigh = heroStat(HERO_FORM_NORMAL, HERO_STAT_JUMP_HIGH);
+    CurrentExpMax = 12 * Level * Level + 100;
+    Exp = KXGameSave::sharedGameSave()->getDataById(SAVE_EXP, false);
+    baseWidth = getContentSize().width;
+    // Everything the player sees of the hero is drawn by his children.
+    setOpacity(0);
+}
+
+void KXActor::updateJumpTimes() {
+    MaxJumpTimes = 2;
+}
+
+void KXActor::initDataWithSaveLevelAndType(int form) {
+    auto stat = [form](HERO_STAT column) { return heroStat(form, column); };
+    BaseAttackValue = Level * stat(HERO_STAT_ATTACK_PER_LEVEL);
+    AttackValue1 =
+        BaseAttackValue + stat(HERO_STAT_ATTACK1_BASE) + stat(HERO_STAT_ATTACK1_ADD) * AttackNormalLevel;
+    AttackValue2 =
+        BaseAttackValue + stat(HERO_STAT_ATTACK2_BASE) + stat(HERO_STAT_ATTACK2_ADD) * AttackNormalLevel;
+    AttackValue3 =
+        BaseAttackValue + stat(HERO_STAT_ATTACK3_BASE) + stat(HERO_STAT_ATTACK3_ADD) * AttackNormalLevel;
+    AttackValue4 =
+        BaseAttackValue + stat(HERO_STAT_ATTACK4_BASE) + stat(HERO_STAT_ATTACK4_ADD) * AttackNormalLevel;
+    AttackValueX =
+        BaseAttackValue + stat(HERO_STAT_ATTACK_X_BASE) + stat(HERO_STAT_ATTACK_X_ADD) * AttackNormalLevel;
+    AttackValueXX =
+        BaseAttackValue + stat(HERO_STAT_ATTACK_XX_BASE) + stat(HERO_STAT_ATTACK_XX_ADD) * AttackXXLevel;
+    AttackValueXXX =
+        BaseAttackValue + stat(HERO_STAT_ATTACK_XXX_BASE) + stat(HERO_STAT_ATTACK_XXX_ADD) * AttackXXXLevel;
+    Skill1Value = stat(HERO_STAT_SKILL1_BASE) + stat(HERO_STAT_SKILL1_ADD) * Skill1Level;
+    Skill2Value = stat(HERO_STAT_SKILL2_BASE) + stat(HERO_STAT_SKILL2_ADD) * Skill2Level;
+    Power = static_cast<float>(stat(HERO_STAT_POWER_BASE) + stat(HERO_STAT_POWER_ADD) * PowerLevel);
+    initHpWithType(form);
+}
+
+void KXActor::initHpWithType(int form) {
+    HpMax = heroStat(form, HERO_STAT_HP_BASE) + heroStat(form, HERO_STAT_HP_ADD) * (HpLevel + Level);
     Hp = HpMax;
 }
 
-void KXActor::update(float /*dt*/) {
-    if (ActorState == HERO_DEAD) return;
-    if (Hp <= 0) ActorState = HERO_DEAD;
-}
+void KXActor::initArmature(const char* /*name*/, float /*extraScale*/) {}
 
-void KXActor::reset() {
-    record.add("reset");
-    setPosition(kStartPosition);
-}
+void KXActor::changeContentSize(int /*kind*/) {}
 
-void KXActor::relive() {
-    record.add("relive");
-    Hp = HpMax;
-    ActorState = HERO_RUN;
-    setPosition(kStartPosition);
-}
+void KXActor::animationEvent(stage::Armature* /*armature*/, stage::MovementEventType /*movementType*/,
+                             const std::string& /*movementId*/) {}
 
-void KXActor::fly(float seconds, bool force) {
-    record.add("fly", {seconds, force ? 1.0 : 0.0});
-}
-
-void KXActor::updateHp(int delta) {
-    record.add("updateHp", {static_cast<double>(delta)});
-    Hp = std::clamp(Hp + delta, 0, HpMax);
-}
-
-void KXActor::jump(float height, bool force) {
-    record.add("jump", {height, force ? 1.0 : 0.0});
-}
-
-void KXActor::attack() {
-    record.add("attack");
-}
-
-void KXActor::attackXX() {
-    record.add("attackXX");
-}
-
-void KXActor::attackXXX() {
-    record.add("attackXXX");
-}
-
-void KXActor::gatherPowerStart() {
-    record.add("gatherPowerStart");
-    IsGatherPower = true;
-}
-
-void KXActor::gatherPowerStop() {
-    record.add("gatherPowerStop");
-    IsGatherPower = false;
-}
-
-void KXActor::shotBulletToSuperModeBoss(const stage::Vec2& target) {
-    record.add("shotBulletToSuperModeBoss", {target.x, target.y});
-}
-
-bool KXActor::isCanBeControl() const {
-    if (ActorState == HERO_FLY || ActorState == HERO_DEAD || IsInBigSkill || Hp < 1) return false;
-    if (ActorState != HERO_ATTACK) return true;
-    return AttackState != ATTACK_JUMP && AttackState != ATTACK_XX && AttackState != ATTACK_XXX_1 &&
-           AttackState != ATTACK_XXX_2;
-}
-
-bool KXActor::isInBadState() const {
-    return ActorState == HERO_DIZZY || ActorState == HERO_FROZEN;
-}
-
-float KXActor::getRemainChangeTimePercent() const {
-    if (Power <= 0) return 0;
-    return changeTimeLeft * 100 / (Power / kPowerPerSecond);
+stage::Rect KXActor::boundingBox() const {
+    return stage::Sprite::boundingBox();
 }

@@ -1,10 +1,25 @@
 #include "world/KXMapLayer.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "actors/KXActor.h"
 #include "actors/KXNpc.h"
+#include "app/KXGameSound.h"
+#include "app/ShakeAction.h"
+#include "app/SoundId.h"
+#include "hud/KXGameHud.h"
 #include "stage/actions/Actions.h"
+#include "stage/base/Log.h"
+#include "stage/core/Director.h"
+#include "stage/media/Sprite.h"
+#include "stage/media/SpriteFrameCache.h"
+#include "stage/platform/GameRandom.h"
+#include "world/KXBox.h"
 #include "world/KXControlLayer.h"
+#include "world/KXEffectLayer.h"
 #include "world/KXGameMediator.h"
+#include "world/KXRoad.h"
 #include "world/KXSharedJsonData.h"
 #include "world/ZQMapBgLayer.h"
 
@@ -20,10 +35,39 @@ constexpr int kWorldHolder = 1;
 constexpr int kEffectHolder = 99;
 constexpr int kDimmingOverlay = 100;
 
-// The super-mode boss waits out of sight, behind the world, until the gold area.
-constexpr int kSuperModeBossType = 9;  // NPC_BOSS1_KING
-constexpr stage::Vec2 kSuperModeBossPosition(1100, 500);
-constexpr int kSuperModeBossZ = -100;
+// The effect holder's pictures, hidden until the gold area.
+constexpr int kSkyZ = 92;
+constexpr int kGoldAreaSignZ = 93;
+constexpr int kSceneFlashZ = 192;
+constexpr float kWideScaleX = 4.0f;
+constexpr stage::Vec2 kGoldAreaSignPosition(400, 120);
+
+// Camera: the world follows the hero up from this height, and zooms out above the second.
+constexpr float kFollowFromY = 220;
+constexpr float kFollowShare = 0.2f;
+constexpr float kZoomFromY = 330;
+constexpr float kZoomRange = 300;
+constexpr float kZoomPerPoint = 0.001f;
+constexpr float kMaxLift = 250;
+constexpr float kShakeScale = 1.08f;
+constexpr float kShakeStrength = 15;
+
+// Objects and placeholders: the road scrolls SpeedScale × 600 points a second on
+// top of the scroll; placeholders are built once they come this near.
+constexpr float kSpeedScaleUnit = 600;
+constexpr float kBuildPlaceholderBelowX = 950;
+
+// Stages: a new one every 32000 points (Length ÷ 20 × 20), a hundred times as
+// often in a black-hole run.
+constexpr float kStageLength = 32000;
+constexpr float kBlackHoleStageFactor = 100;
+constexpr int kTopMapLevel = kMapLevelCount - 1;
+constexpr float kBossEntranceShake = 1.5f;
+constexpr float kBossBesideRoadX = 100;
+
+// Every frame, and the 1.2 s fly-in check of the enemies.
+constexpr float kEveryFrame = 0;
+constexpr float kNpcCreateInterval = 1.2f;
 
 // Scroll factors of the hero's state: how fast the road runs under him.
 constexpr float kStill = 0;
@@ -50,9 +94,30 @@ float attackFactor(int attack) {
     }
 }
 
+KXControlLayer* runControl() {
+    return KXGameMediator::sharedMediator()->getControlLayer();
+}
+
 KXActor* runHero() {
-    KXControlLayer* control = KXGameMediator::sharedMediator()->getControlLayer();
+    KXControlLayer* control = runControl();
     return control == nullptr ? nullptr : control->getActor();
+}
+
+bool inSuperModeRun() {
+    KXControlLayer* control = runControl();
+    return control != nullptr && control->getIsInSuperMode();
+}
+
+float windowWidth() {
+    return stage::Director::get().getWinSize().width;
+}
+
+bool isRoadPiece(int type) {
+    return type >= BOX_BLANK && type <= BOX_ROAD_GOLD;
+}
+
+bool isPooledKind(int type) {
+    return type >= 0 && type < kBoxTypeCount;
 }
 
 }  // namespace
@@ -62,12 +127,56 @@ KXMapLayer* KXMapLayer::create() {
 }
 
 KXMapLayer::~KXMapLayer() {
-    if (BoxTransferArray != nullptr) BoxTransferArray->release();
-    if (NpcArray != nullptr) NpcArray->release();
+    for (stage::Ref* list : {static_cast<stage::Ref*>(BoxTransferArray), static_cast<stage::Ref*>(BoxArray),
+                             static_cast<stage::Ref*>(NpcArray), static_cast<stage::Ref*>(BulletArray)})
+        if (list != nullptr) list->release();
+    for (BoxList* pool : boxFreeArray)
+        if (pool != nullptr) pool->release();
+    for (SpriteList* pool : roadSpriteFreeArray)
+        if (pool != nullptr) pool->release();
 }
 
 bool KXMapLayer::init() {
     return stage::Layer::init();
+}
+
+// --- build -------------------------------------------------------------------
+
+void KXMapLayer::onEnterTransitionDidFinish() {
+    stage::Layer::onEnterTransitionDidFinish();
+    // Entered once per run; a later entry (an unfreeze does not come here) must not build twice.
+    if (built) return;
+    built = true;
+
+    initData();
+    initHolders();
+    // The coin glyphs are read now, before the first glyph crowd is laid.
+    KXSharedJsonData::sharedJsonData();
+    createBaseMap(-1);
+    initSuperModeBoss();
+    initWords();
+    initGoldPreEffect();
+    if (KXGameMediator::sharedMediator()->getGameType() == GAME_NORMAL) createBaseMap(-1);
+    createBaseMap(-1);
+
+    scheduleUpdate();
+    schedule(&KXMapLayer::updateNpcCreate, kNpcCreateInterval);
+    schedule(&KXMapLayer::updateNpcArray, kEveryFrame);
+    schedule(&KXMapLayer::updateBulletArray, kEveryFrame);
+}
+
+void KXMapLayer::initData() {
+    auto retained = [](auto* list) {
+        if (list != nullptr) list->retain();
+        return list;
+    };
+    BoxTransferArray = retained(NodeList::create());
+    BoxArray = retained(BoxList::create());
+    NpcArray = retained(NpcList::create());
+    BulletArray = retained(BoxList::create());
+    initBoxFree();
+    initRoadSpriteFree();
+    initValues();
 }
 
 void KXMapLayer::initValues() {
@@ -79,6 +188,7 @@ void KXMapLayer::initValues() {
     isShaking = false;
     Length = 0;
     MapLevel = 0;
+    isLastRoadBlank = false;
     IsMapStop = false;
     FightWithBoss = false;
     CurrentBoss = nullptr;
@@ -88,22 +198,28 @@ void KXMapLayer::initValues() {
     posOffY = 0;
 }
 
-void KXMapLayer::onEnterTransitionDidFinish() {
-    stage::Layer::onEnterTransitionDidFinish();
-    // Entered once per run; a later entry (none is expected) must not build twice.
-    if (built) return;
-    built = true;
+void KXMapLayer::initBoxFree() {
+    for (int type = 0; type < kBoxTypeCount; ++type) {
+        BoxList* pool = BoxList::create();
+        pool->retain();
+        boxFreeArray[type] = pool;
+        for (int i = 0; i < boxFreeCountTable[type]; ++i)
+            if (KXBox* box = KXBox::createBox(type)) pool->append(box);
+    }
+}
 
-    BoxTransferArray = stage::RefList<stage::Node>::create();
-    if (BoxTransferArray != nullptr) BoxTransferArray->retain();
-    NpcArray = stage::RefList<KXNpc>::create();
-    if (NpcArray != nullptr) NpcArray->retain();
-    initValues();
-    initHolders();
-    // The coin glyphs are read now, before the first glyph is laid.
-    KXSharedJsonData::sharedJsonData();
-    initSuperModeBoss();
-    scheduleUpdate();
+void KXMapLayer::initRoadSpriteFree() {
+    for (int index = 0; index < kRoadSpriteCount; ++index) {
+        SpriteList* pool = SpriteList::create();
+        pool->retain();
+        roadSpriteFreeArray[index] = pool;
+        for (int i = 0; i < roadSpriteFreeCountTable[index]; ++i) {
+            stage::Sprite* tile = stage::Sprite::createWithSpriteFrameName(KXRoad::getRoadSpriteName(index));
+            if (tile == nullptr) break;
+            tile->setTag(index);
+            pool->append(tile);
+        }
+    }
 }
 
 void KXMapLayer::initHolders() {
@@ -111,33 +227,103 @@ void KXMapLayer::initHolders() {
     addChild(background, kBackgroundHolder, kBackgroundHolder);
     stage::Layer* world = stage::Layer::create();
     addChild(world, kWorldHolder, kWorldHolder);
-    addChild(stage::Layer::create(), kEffectHolder, kEffectHolder);
+    stage::Layer* effects = stage::Layer::create();
+    addChild(effects, kEffectHolder, kEffectHolder);
     addChild(stage::LayerColor::create(stage::Color4B(0, 0, 0, 0)), kDimmingOverlay, kDimmingOverlay);
 
     BoxBatchNode = stage::Layer::create();
-    if (world != nullptr) world->addChild(BoxBatchNode);
+    world->addChild(BoxBatchNode);
     MapBgLayer = ZQMapBgLayer::create();
-    if (background != nullptr) background->addChild(MapBgLayer);
+    background->addChild(MapBgLayer);
+    initEffectPictures(effects);
 }
 
-void KXMapLayer::initSuperModeBoss() {
-    SuperModeBoss = KXNpc::createNpc(kSuperModeBossType);
-    if (SuperModeBoss == nullptr) return;
-    SuperModeBoss->setPosition(kSuperModeBossPosition);
-    if (stage::Node* world = getChildByTag(kWorldHolder)) world->addChild(SuperModeBoss, kSuperModeBossZ);
-    SuperModeBoss->setVisible(false);
-    SuperModeBoss->pauseTimersAndActions();
+void KXMapLayer::initEffectPictures(stage::Node* holder) {
+    const stage::Size window = stage::Director::get().getWinSize();
+    const stage::Vec2 centre(window.width / 2, window.height / 2);
+    auto hidden = [holder](stage::Sprite* sprite, const stage::Vec2& at, int z) {
+        if (sprite == nullptr) return sprite;
+        sprite->setPosition(at);
+        sprite->setVisible(false);
+        holder->addChild(sprite, z);
+        return sprite;
+    };
+    skySprite = hidden(stage::Sprite::create("sky_bg.png"), centre, kSkyZ);
+    if (skySprite != nullptr) skySprite->setScaleX(kWideScaleX);
+    sceneEffectSprite =
+        hidden(stage::Sprite::createWithSpriteFrameName("eff_scene.png"), centre, kSceneFlashZ);
+    if (sceneEffectSprite != nullptr) sceneEffectSprite->setScaleX(kWideScaleX);
+    goldAreaSprite =
+        hidden(stage::Sprite::create("game/ydao_mdpm.png"), kGoldAreaSignPosition, kGoldAreaSignZ);
 }
+
+// --- frame -------------------------------------------------------------------
 
 void KXMapLayer::update(float dt) {
+    updateHorizontalPosition(dt);
     const float gap = updateMoveGapWithHeroState(dt);
-    KXControlLayer* control = KXGameMediator::sharedMediator()->getControlLayer();
-    const bool inSuperMode = control != nullptr && control->getIsInSuperMode();
-    if (!FightWithBoss && !inSuperMode) Length += gap;
+    if (!FightWithBoss && !inSuperModeRun()) Length += gap;
+    moveBoxesWithMap(dt, gap);
+    leftLine -= gap;
+    updateForRemoveBox(dt);
+    updateTransferArray(gap);
+    buildAhead();
     // The cap follows the frame's scroll, so one frame may run at the boosted speed.
     if (Speed >= kMaxSpeed) Speed = kMaxSpeed;
     if (MapBgLayer != nullptr) MapBgLayer->updateForMove(updateMoveGapWithHeroState(dt));
+    updateMapLevel();
 }
+
+void KXMapLayer::moveBoxesWithMap(float dt, float gap) {
+    for (KXBox* box : *BoxArray)
+        if (box->shouldBeMoveWithMap())
+            box->setPositionX(box->getPositionX() - (dt * kSpeedScaleUnit * box->getSpeedScale() + gap));
+}
+
+void KXMapLayer::buildAhead() {
+    const float width = windowWidth();
+    while (leftLine <= width)
+        layNextPiece();
+}
+
+void KXMapLayer::layNextPiece() {
+    if (ShowMode) return createBaseMap(-1);
+    if (SuperMode) return addGoldRoad(true);
+    if (FightWithBoss) return addBossFightRoad();
+    if (WaitForSuperMode) {
+        createRoad(ROAD_PIECE_GAP);
+        return;
+    }
+    KXActor* hero = runHero();
+    if (hero != nullptr && hero->getIsInCar()) return createBoxOnRoad(createCarRoad());
+    if (hero != nullptr && hero->getIsInPlane()) return createRoadAndEnemyWhenPlane();
+    if (hero != nullptr && hero->isCanBeControl() && stage::GameRandom::get().nextUnit() > 0.7)
+        return createBoxRoad();
+    createBoxOnRoad(createRoad(-1));
+}
+
+void KXMapLayer::updateMapLevel() {
+    const int before = BossLevel;
+    const bool blackHole = KXGameMediator::sharedMediator()->getGameType() == GAME_BLACK_HOLE;
+    const float distance = blackHole ? Length * kBlackHoleStageFactor : Length;
+    const int stageNumber = static_cast<int>(distance / 20 * 20 / kStageLength);
+    BossLevel = stageNumber;
+    MapLevel = std::min(stageNumber, kTopMapLevel);
+    if (BossLevel > before) startBossStage();
+}
+
+void KXMapLayer::startBossStage() {
+    if (KXRoad* road = createCoinRoadWithName("BOSS"))
+        createBoss(
+            stage::Vec2(road->getPositionX() - kBossBesideRoadX, static_cast<float>(road->getHightLine())));
+    if (KXRoad* road = createCoinRoadWithName("ROAD"))
+        createBossFriend(
+            stage::Vec2(road->getPositionX() - kBossBesideRoadX, static_cast<float>(road->getHightLine())));
+    shake(kBossEntranceShake);
+    if (KXGameHud* hud = KXGameMediator::sharedMediator()->getGameHudLayer()) hud->showBossFight();
+}
+
+// --- speed -------------------------------------------------------------------
 
 float KXMapLayer::getMoveGap(float dt) {
     return Speed * dt;
@@ -185,13 +371,209 @@ void KXMapLayer::extraSpeedCallBack() {
     SpeedExtra = 0;
 }
 
-void KXMapLayer::showGoldArea() {
-    record.add("showGoldArea");
-    if (SuperModeBoss == nullptr) return;
-    SuperModeBoss->setVisible(true);
-    SuperModeBoss->resumeTimersAndActions();
+// --- camera ------------------------------------------------------------------
+
+void KXMapLayer::updateHorizontalPosition(float /*dt*/) {
+    stage::Node* world = getChildByTag(kWorldHolder);
+    if (world == nullptr) return;
+    if (SuperMode) {
+        world->setPositionY(0);
+        return;
+    }
+    const KXActor* hero = runHero();
+    if (hero == nullptr) return;
+    const float heroY = hero->getPositionY();
+    const float above = heroY - kFollowFromY;
+    const bool follow =
+        (!hero->getIsOnLand() && above > 0) || hero->getIsInPlane() || hero->getIsInBigSkill();
+    if (!follow) return;
+    // The map is added without a tag, so the base is the engine's "no tag", −1.
+    calculatePos(world, kFollowShare * above + posOffY, static_cast<float>(getTag()));
+    if (MapBgLayer != nullptr) MapBgLayer->updateHorizontalPosition(above, posOffY);
+    if (hero->getIsInPlane()) return;
+    const float high = heroY - kZoomFromY;
+    if (high > 0 && high < kZoomRange) setScale(1 - kZoomPerPoint * high);
 }
 
-void KXMapLayer::hideSuperModeBoss() {
-    record.add("hideSuperModeBoss");
+void KXMapLayer::calculatePos(stage::Node* node, float offset, float base) {
+    node->setPositionY(base - offset);
+}
+
+void KXMapLayer::planeFlyToSky(int speed) {
+    FlyToSkySpeed = speed;
+    KXGameSound::sharedEngine()->playEffectById(SOUND_MUSIC_PLANE, true, false);
+    unschedule(&KXMapLayer::updateForPosOffYMinus);
+    schedule(&KXMapLayer::updateForPosOffYAdd, kEveryFrame);
+}
+
+void KXMapLayer::planeLandOnRoad(int speed) {
+    FlyToSkySpeed = speed;
+    KXGameSound::sharedEngine()->playBackgroundMusic();
+    unschedule(&KXMapLayer::updateForPosOffYAdd);
+    schedule(&KXMapLayer::updateForPosOffYMinus, kEveryFrame);
+}
+
+// The lift moves by whole steps per frame, whatever the frame's length.
+void KXMapLayer::updateForPosOffYAdd(float /*dt*/) {
+    posOffY += static_cast<float>(FlyToSkySpeed);
+    if (posOffY < kMaxLift) return;
+    posOffY = kMaxLift;
+    unschedule(&KXMapLayer::updateForPosOffYAdd);
+}
+
+void KXMapLayer::updateForPosOffYMinus(float /*dt*/) {
+    posOffY -= static_cast<float>(FlyToSkySpeed);
+    if (posOffY > 0) return;
+    posOffY = 0;
+    unschedule(&KXMapLayer::updateForPosOffYMinus);
+}
+
+void KXMapLayer::shake(float duration) {
+    if (isShaking) return;
+    isShaking = true;
+    setScale(kShakeScale);
+    runAction(stage::Sequence::create(ShakeAction::create(duration, kShakeStrength),
+                                      stage::CallFunc::create([this] { resetShake(); })));
+}
+
+void KXMapLayer::resetShake() {
+    setScale(1.0f);
+    setPosition(stage::Vec2(0, 0));
+    isShaking = false;
+}
+
+// --- Object Pool ---------------------------------------------------------------
+
+KXBox* KXMapLayer::createBoxWithType(int type) {
+    if (isPooledKind(type) && KXBox::isShouldInFreeArray(type)) {
+        BoxList* pool = boxFreeArray[type];
+        for (KXBox* box : *pool) {
+            if (box->getType() != type) continue;
+            // Into the live list before the pool lets go of it.
+            BoxArray->append(box);
+            pool->remove(box);
+            return box;
+        }
+    }
+    KXBox* box = KXBox::createBox(type);
+    if (box != nullptr) BoxArray->append(box);
+    return box;
+}
+
+// Every box leaving play comes through here, whichever way it leaves, so nothing
+// of its last life comes back with its next builder (the box says what it loses,
+// prepareForPool). Road pieces are never taken out of a pool again (every
+// segment is built new), so they are released with their tiles instead.
+void KXMapLayer::recycleBox(KXBox* box) {
+    if (isRoadPiece(box->getType()) || !isPooledKind(box->getType()) || !box->isShouldInFreeArray()) {
+        box->removeFromParent(true);
+        return;
+    }
+    box->removeFromParent(false);
+    box->prepareForPool();
+    boxFreeArray[box->getType()]->append(box);
+}
+
+void KXMapLayer::updateForRemoveBox(float /*dt*/) {
+    std::vector<KXBox*> leaving;
+    for (KXBox* box : *BoxArray)
+        if (box->shouldBeRecycle()) leaving.push_back(box);
+    for (KXBox* box : leaving) {
+        // Pooled first, so the pool holds it before the live list lets go.
+        recycleBox(box);
+        BoxArray->remove(box);
+    }
+}
+
+void KXMapLayer::resetLeftLine() {
+    for (const stage::RefPtr<KXBox>& box : BoxArray->snapshot())
+        recycleBox(box.get());
+    BoxArray->removeAll();
+    leftLine = 0;
+    BoxTransferArray->removeAll();
+    for (const stage::RefPtr<KXNpc>& npc : NpcArray->snapshot()) {
+        clearBulletBind(npc.get());
+        npc->setIsRemove(true);
+        npc->removeFromParent(true);
+        // The boss bar reads the current boss: it must not outlive the enemy.
+        if (CurrentBoss == npc.get()) CurrentBoss = nullptr;
+    }
+    NpcArray->removeAll();
+}
+
+KXMapLayer::BoxList* KXMapLayer::getBoxFreeArray(int type) const {
+    return isPooledKind(type) ? boxFreeArray[type] : nullptr;
+}
+
+KXMapLayer::SpriteList* KXMapLayer::getRoadSpriteFreeArray(int index) const {
+    return index >= 0 && index < kRoadSpriteCount ? roadSpriteFreeArray[index] : nullptr;
+}
+
+stage::Sprite* KXMapLayer::takeRoadSprite(int index) {
+    SpriteList* pool = getRoadSpriteFreeArray(index);
+    if (pool == nullptr || pool->empty()) return nullptr;
+    stage::Sprite* tile = pool->first();
+    // The caller adopts it as a child before the frame's drain.
+    tile->retain();
+    tile->autorelease();
+    pool->removeAt(0);
+    return tile;
+}
+
+// --- deferred placement ------------------------------------------------------
+
+void KXMapLayer::addNodeToTransfer(const stage::Vec2& pos, float z, int type) {
+    stage::Node* node = stage::Node::create();
+    node->setPosition(pos);
+    node->setTag(type);
+    node->setLocalZOrder(static_cast<int>(z));
+    BoxTransferArray->append(node);
+}
+
+void KXMapLayer::updateTransferArray(float gap) {
+    std::vector<stage::Node*> due;
+    for (stage::Node* node : *BoxTransferArray) {
+        node->setPositionX(node->getPositionX() - gap);
+        if (node->getPositionX() < kBuildPlaceholderBelowX) due.push_back(node);
+    }
+    for (stage::Node* node : due) {
+        transferNodeToBoxArray(node);
+        BoxTransferArray->remove(node);
+    }
+}
+
+void KXMapLayer::transferNodeToBoxArray(stage::Node* node) {
+    KXBox* box = createBoxWithType(node->getTag());
+    if (box == nullptr) return;
+    box->setPosition(node->getPosition());
+    BoxBatchNode->addChild(box, node->getLocalZOrder());
+}
+
+// --- freezing and effects ------------------------------------------------------
+
+void KXMapLayer::pause() {
+    forEverythingOnMap(&stage::Node::pauseTimersAndActions);
+}
+
+void KXMapLayer::resume() {
+    forEverythingOnMap(&stage::Node::resumeTimersAndActions);
+}
+
+void KXMapLayer::forEverythingOnMap(void (stage::Node::*step)()) {
+    (this->*step)();
+    for (KXBox* box : *BoxArray)
+        (box->*step)();
+    for (KXNpc* npc : *NpcArray)
+        (npc->*step)();
+    for (KXBox* shot : *BulletArray)
+        (shot->*step)();
+}
+
+void KXMapLayer::removeSelfCallBack(stage::Node* node) {
+    if (node != nullptr) node->removeFromParent(true);
+}
+
+void KXMapLayer::showEffect(const stage::Vec2& pos, int kind) {
+    if (KXEffectLayer* effects = KXGameMediator::sharedMediator()->getEffectLayer())
+        effects->playAnimateForBomb(pos, kind);
 }

@@ -21,10 +21,12 @@
 
 namespace worldtest {
 
-// The map as the effects see it: stopped or scrolling by a fixed gap a frame.
+// The map as the effects see it: stopped or scrolling by a fixed gap a frame,
+// without a level of its own (no road, pools or enemies are built).
 class ScrollingMapDouble : public KXMapLayer {
 public:
     static ScrollingMapDouble* create() { return stage::createObject<ScrollingMapDouble>(); }
+    void onEnterTransitionDidFinish() override { stage::Layer::onEnterTransitionDidFinish(); }
     float updateMoveGapWithHeroState(float /*dt*/) override { return gapPerFrame; }
     float gapPerFrame = 0;
 };
