@@ -154,7 +154,8 @@ public:
     void showHuiLiBullet();
     void showGreenLight();
     void showNomalBomb(int boxType);
-    void showNomaBombCallBack(stage::Node* shot);
+    // Removes the shot at the end of its flight. Static: the shot may outlive its enemy.
+    static void showNomaBombCallBack(stage::Node* shot);
 
     // ----- Damage, weak parts, death and drops ---------------------------------------------
 
@@ -248,6 +249,25 @@ private:
     static KXEffectLayer* effects();
     // The run's random value in [0, 1), drawn now.
     static double randomUnit();
+
+    // Steps of the algorithms above, in the files of their concern.
+    void meleeHit();
+    void callForHelp();
+    bool drawAbove(float p);
+    void tryBossSkill(void (KXNpc::*start)());
+    void hover(float low, float lowJump, float highJump, float top);
+    void fightStepOfType();
+    void flyingKingStep();
+    void kingOnFootStep();
+    void throwFlower(float scale, float speedScale, const stage::Vec2& offset);
+    void takeArmatureBlend(KXBox* shot) const;
+    // Hp / HpMax (0 without hit points to have).
+    float healthShare() const;
+    // A shot of the level at a point of the world holder, or null.
+    static KXBox* addShot(int boxType, const stage::Vec2& at);
+    void showDamageLabel(int value);
+    // The BOX_TYPE of the boss's index-th gift, or -1 for a monster.
+    int bossGiftAt(int index) const;
 
     float attackTimer = 0;
     float skillTimer = 0;
