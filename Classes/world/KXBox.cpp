@@ -7,6 +7,8 @@
 #include "stage/media/Animate.h"
 #include "stage/media/SpriteFrameCache.h"
 #include "world/KXBoxTable.h"
+#include "world/KXControlLayer.h"
+#include "world/KXGameMediator.h"
 
 namespace {
 
@@ -194,6 +196,11 @@ void KXBox::addDecorations(int type) {
         if (stage::Sprite* glow = addTaggedChild(this, "fireball_normal.png", kGlowZ, kGlowTag))
             glow->setPosition(centreOf(this));
     }
+}
+
+KXActor* KXBox::runHero() {
+    const KXControlLayer* control = KXGameMediator::sharedMediator()->getControlLayer();
+    return control == nullptr ? nullptr : control->getActor();
 }
 
 void KXBox::playAnimationForever(stage::Node* node, const char* animation) {

@@ -7,6 +7,9 @@
 
 #include "stage/media/Sprite.h"
 
+class KXActor;
+struct BoxBombRow;
+
 // Plain int values: the level tables, the map's pools and the shots pass kinds as int.
 enum BOX_TYPE {
     BOX_BLANK = 0,
@@ -242,10 +245,25 @@ protected:
     bool isCollideVertical = false;
     bool isCollideHorizontal = false;
 
+    // The hero of the running game, or null outside a run.
+    static KXActor* runHero();
     // Runs a pack animation on a node forever; a missing animation is skipped.
     static void playAnimationForever(stage::Node* node, const char* animation);
 
 private:
     void applyCollisionSize(int type);
     void addDecorations(int type);
+    // The steps of showBombEffect: the obstacle's task, combo and score; what it
+    // shows; what it pays or costs once it has ended.
+    void countBreak();
+    void showBombAt(const BoxBombRow& row);
+    void payAfterEnd();
+    void startHammerCountDown();
+    void settleIce();
+    // The walk of a collision pass over the map's road pieces; false when a gap
+    // piece ended the pass. Then the steps against one piece.
+    bool collideWithPieces(stage::Vec2& next);
+    bool isRoadPieceFor(const KXBox* piece) const;
+    void pushOutOf(const stage::Rect& body, const stage::Rect& ground, const KXBox& piece, stage::Vec2& next);
+    void startRattanThorn();
 };

@@ -4,8 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "actors/KXActor.h"
 #include "stage/actions/Actions.h"
+#include "stage/platform/GameRandom.h"
 #include "world/KXBox.h"
+#include "world/KXControlLayer.h"
+#include "world/KXGameMediator.h"
+#include "world/KXMapLayer.h"
+#include "world/KXRoad.h"
 
 namespace {
 
@@ -20,6 +26,36 @@ constexpr float kHighestWorldY = 960;
 constexpr float kMovingRight = -1;
 // Shots home in at half the run speed, whatever their FlyToAimSpeed.
 constexpr float kShotHomingSpeed = 600 * 0.5f;
+// Bounces after a contact, points per second up.
+constexpr float kCoinBounce = 300;
+constexpr float kBallBounce = 400;
+constexpr float kGiftLeap = 900;
+constexpr float kGiftHomingSpeed = 1000;
+// Falling ice that lands settles as a block of the road.
+constexpr const char* kSettledIcePicture = "b_1.png";
+constexpr stage::Vec2 kSettledIceAnchor(0.5f, 0.54f);
+constexpr int kSettledIceAttack = 800;
+constexpr double kSettledIceAttackRange = 200;
+
+// How deep two extents overlap along one axis, signed towards the side the box is
+// on (+ when its centre is at or beyond the piece's), truncated to whole points.
+int overlapAlong(float boxCentre, float boxSize, float pieceCentre, float pieceSize) {
+    const float depth = std::fabs(boxSize / 2 + pieceSize / 2 - std::fabs(boxCentre - pieceCentre));
+    return static_cast<int>(boxCentre >= pieceCentre ? depth : -depth);
+}
+
+// A segment's height level; a gap piece counts as level 0.
+int standLevelOf(const KXBox& piece) {
+    if (piece.getType() == BOX_BLANK) return 0;
+    const auto* road = dynamic_cast<const KXRoad*>(&piece);
+    return road == nullptr ? 0 : road->getHight();
+}
+
+// The map's box list, walked in order; null without a map.
+const stage::RefList<KXBox>* roadPieces() {
+    const KXMapLayer* map = KXGameMediator::sharedMediator()->getMapLayer();
+    return map == nullptr ? nullptr : map->getBoxArray();
+}
 
 }  // namespace
 
@@ -48,6 +84,57 @@ void KXBox::updateGravityEffect(float dt) {
 
 void KXBox::updateCollide(float /*dt*/) {
     if (IsIgnoreBarrier) return;
+    stage::Vec2 next = getPosition();
+    isCollideVertical = false;
+    isCollideHorizontal = false;
+    if (!collideWithPieces(next)) return;
+    IsOnLand = isCollideVertical;
+    IsOnBlock = isCollideHorizontal;
+    setPosition(next);
+    if (isCollideVertical) showCollideVerticalEffect();
+    if (isCollideHorizontal) showCollideHorizontalEffect();
+}
+
+bool KXBox::collideWithPieces(stage::Vec2& next) {
+    const stage::RefList<KXBox>* pieces = roadPieces();
+    if (pieces == nullptr) return true;
+    const stage::Rect body = boundingBox();
+    for (KXBox* piece : *pieces) {
+        // Readers of a list stop at a null entry.
+        if (piece == nullptr) break;
+        if (!isRoadPieceFor(piece)) continue;
+        const stage::Rect ground = piece->boundingBox();
+        if (!body.intersectsRect(ground)) continue;
+        // The gap decided for itself (an enemy falls into it): nothing of this pass holds.
+        if (piece->getType() == BOX_BLANK && collideWithRoadGap(piece)) return false;
+        pushOutOf(body, ground, *piece, next);
+        if (isCollideVertical && isCollideHorizontal) break;
+    }
+    return true;
+}
+
+bool KXBox::isRoadPieceFor(const KXBox* piece) const {
+    const int type = piece->getType();
+    if (type < BOX_BLANK || type > BOX_ROAD_GOLD) return false;
+    return type != BOX_BLANK || !IsIgnoreBlank;
+}
+
+void KXBox::pushOutOf(const stage::Rect& body, const stage::Rect& ground, const KXBox& piece,
+                      stage::Vec2& next) {
+    const int dx = overlapAlong(body.getMidX(), body.width(), ground.getMidX(), ground.width());
+    const int dy = overlapAlong(body.getMidY(), body.height(), ground.getMidY(), ground.height());
+    if (std::abs(dx) < std::abs(dy) && !isCollideHorizontal && Speed < 0) {
+        next.x += static_cast<float>(dx);
+        isCollideHorizontal = true;
+    }
+    if (isCollideVertical) return;
+    isCollideVertical = true;
+    if (dy == 0) return;
+    next.y += static_cast<float>(dy);
+    // Resting one point inside the piece keeps the contact in the next frame.
+    if (dy > 0) next.y -= 1;
+    StandHighLevel = standLevelOf(piece);
+    Speed = 0;
 }
 
 void KXBox::jump(float speed, bool force) {
@@ -117,6 +204,40 @@ bool KXBox::collideWithRoadGap(KXBox* /*gap*/) {
     return false;
 }
 
-void KXBox::showCollideVerticalEffect() {}
+void KXBox::showCollideVerticalEffect() {
+    switch (Type) {
+        case BOX_COIN:
+            jump(kCoinBounce);
+            break;
+        case BOX_ICE:
+            settleIce();
+            break;
+        case BOX_PINK_BALL:
+        case BOX_FLOWER_BOMB:
+            jump(kBallBounce);
+            break;
+        default:
+            break;
+    }
+    if (Type < BOX_GIFT_GOLD || Type > BOX_GIFT_HZ_3) return;
+    // A landed gift leaps up while it homes in on the hero.
+    if (KXActor* hero = KXBox::runHero()) flyToAim(hero, kGiftHomingSpeed);
+    jump(kGiftLeap);
+}
 
-void KXBox::showCollideHorizontalEffect() {}
+void KXBox::showCollideHorizontalEffect() {
+    jump(Type == BOX_ROTATE_BOMB ? kBallBounce : kCoinBounce);
+}
+
+void KXBox::settleIce() {
+    stopAllActions();
+    IsIgnoreBarrier = true;
+    IsIgnoreGravity = true;
+    IsCanBeDestroyed = false;
+    SpeedScale = 0;
+    setRotation(0);
+    setSpriteFrame(kSettledIcePicture);
+    setAnchorPoint(kSettledIceAnchor);
+    const double r = stage::GameRandom::get().nextUnit();
+    AttackValue = kSettledIceAttack + static_cast<int>(r * kSettledIceAttackRange);
+}

@@ -1,11 +1,14 @@
 #pragma once
 // The 58 road-object kinds as data: the picture each is built from, how many the
 // map prebuilds per run, whether the hero stands on it and attacks break it, how
-// large its collision box is against the picture, and what a gift pays into.
+// large its collision box is against the picture, and what a gift pays into;
+// then what each kind shows and sounds when it ends.
 
 #include <array>
 
 #include "app/SaveId.h"
+#include "app/SoundId.h"
+#include "world/KXEffectLayer.h"
 
 constexpr int kBoxTypeCount = 58;
 constexpr int kNoGiftSave = -1;
@@ -92,4 +95,60 @@ constexpr const BoxKindRow* boxKindRow(int type) {
 constexpr int boxPoolCount(int type) {
     const BoxKindRow* row = boxKindRow(type);
     return row == nullptr ? 0 : row->poolCount;
+}
+
+// --- the end of a box (showBombEffect) -------------------------------------------------
+
+constexpr int kNoSound = -1;
+
+enum class BombShow {
+    None,
+    MapBurst,    // a particle burst through the map (BOMB_PARTICLE)
+    LayerBurst,  // the same bursts asked of the effect layer directly
+    Sprite,      // a hit animation of the effect layer (BOMB_SPRITE)
+};
+
+enum class BombPlace {
+    WorldPosition,  // the box's position in world space
+    WorldRight,     // its right edge point in world space
+    Position,       // its position in its parent's space, unconverted
+    HangingColumn,  // three animations up the column a hanging obstacle hung from
+};
+
+struct BoxBombRow {
+    int firstKind;  // the kinds the row covers, both ends included
+    int lastKind;
+    int sound;  // SOUND_ID, or kNoSound
+    BombShow show;
+    int effect;  // BOMB_PARTICLE or BOMB_SPRITE, by show
+    BombPlace place;
+};
+
+constexpr std::array<BoxBombRow, 17> boxBombTable = {{
+    {4, 4, SOUND_BREAK, BombShow::MapBurst, PARTICLE_WOOD, BombPlace::WorldPosition},
+    {5, 5, SOUND_BREAK, BombShow::MapBurst, PARTICLE_STONE, BombPlace::WorldPosition},
+    {6, 7, SOUND_BREAK, BombShow::MapBurst, PARTICLE_SMOKE, BombPlace::WorldPosition},
+    {8, 8, SOUND_EAT_PROP, BombShow::LayerBurst, PARTICLE_SUCCEED, BombPlace::WorldPosition},
+    {9, 11, SOUND_BUMP, BombShow::Sprite, BOMB_NPC, BombPlace::HangingColumn},
+    {12, 12, SOUND_BUMP, BombShow::Sprite, BOMB_NPC, BombPlace::WorldRight},
+    {13, 13, SOUND_EAT_GOLD, BombShow::MapBurst, PARTICLE_GOLD, BombPlace::WorldPosition},
+    {18, 20, SOUND_EAT_PROP, BombShow::MapBurst, PARTICLE_EAT_GOLD, BombPlace::WorldPosition},
+    {21, 22, kNoSound, BombShow::MapBurst, PARTICLE_EAT_GOLD, BombPlace::WorldPosition},
+    {26, 26, SOUND_BREAK, BombShow::MapBurst, PARTICLE_GLASS, BombPlace::WorldPosition},
+    // Only falling ice bursts; settled ice leaves without one.
+    {28, 28, kNoSound, BombShow::LayerBurst, PARTICLE_GLASS, BombPlace::Position},
+    {30, 30, kNoSound, BombShow::LayerBurst, PARTICLE_STONE, BombPlace::Position},
+    {32, 41, SOUND_EAT_PROP, BombShow::MapBurst, PARTICLE_EAT_GOLD, BombPlace::WorldPosition},
+    {44, 44, SOUND_BUMP, BombShow::Sprite, BOMB_ATTACK, BombPlace::WorldRight},
+    {45, 45, SOUND_BUMP, BombShow::MapBurst, PARTICLE_STAR_BOMB, BombPlace::WorldRight},
+    {47, 47, kNoSound, BombShow::Sprite, BOMB_ARROW, BombPlace::Position},
+    // Every other kind.
+    {0, kBoxTypeCount - 1, kNoSound, BombShow::Sprite, BOMB_ATTACK, BombPlace::WorldPosition},
+}};
+
+// The first row that covers a kind; the last row covers every kind.
+constexpr const BoxBombRow& boxBombRow(int type) {
+    for (const BoxBombRow& row : boxBombTable)
+        if (type >= row.firstKind && type <= row.lastKind) return row;
+    return boxBombTable.back();
 }
