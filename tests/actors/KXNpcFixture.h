@@ -53,13 +53,14 @@ protected:
 
     static void placeHero(const stage::Vec2& at) { hero()->setPosition(at); }
 
-    // An enemy of a type in the world holder at a point, held in the air (no gravity)
-    // unless a test lets it fall.
+    // An enemy of a type in the world holder at a point, held where it is (no
+    // gravity, no road collision) unless a test lets it fall.
     static KXNpc* place(int type, const stage::Vec2& at = {600, 120}) {
         KXNpc* npc = KXNpc::createNpc(type);
         if (npc == nullptr) return nullptr;
         npc->setPosition(at);
         npc->setIsIgnoreGravity(true);
+        npc->setIsIgnoreBarrier(true);
         world()->addChild(npc, 100);
         return npc;
     }

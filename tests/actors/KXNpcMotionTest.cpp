@@ -321,6 +321,19 @@ TEST_F(KXNpcMotionTest, WhatTheMapMovesWithTheRoad) {
     }
 }
 
+TEST_F(KXNpcMotionTest, AnEnemyFallsUnderItsOwnGravityOnlyWhileItMovesByItself) {
+    KXNpc* falling = place(NPC_PET1_MOB, {600, 400});
+    KXNpc* figure = place(NPC_PET1_MOB, {700, 400});
+    for (KXNpc* npc : {falling, figure})
+        npc->setIsIgnoreGravity(false);
+    figure->setIsAutoMove(false);
+    frames(10);
+    EXPECT_LT(falling->getPositionY(), 400);
+    EXPECT_LT(falling->getSpeed(), 0);
+    EXPECT_FLOAT_EQ(figure->getPositionY(), 400);
+    EXPECT_FLOAT_EQ(figure->getSpeed(), 0);
+}
+
 TEST_F(KXNpcMotionTest, ABossIsRecycledOnlyOnceRemovedAMonsterAlsoOffTheLeftEdge) {
     KXNpc* boss = place(NPC_BOSS_KING, {-500, 120});
     KXNpc* monster = place(NPC_BOSS_MOB, {-500, 120});
