@@ -309,6 +309,42 @@ TEST_F(KXNpcFightTest, DISABLED_AnAimedShotFliesFiveLegsThroughTheHeroAndIsRemov
     EXPECT_TRUE(shot->getIsRemove());
 }
 
+// Waits for the level's shots (KXMapLayer::addBullet is a stub until the mapfight branch lands).
+TEST_F(KXNpcFightTest, DISABLED_TheGreenLightIsBoundToItsBossAndStrikesWithItsOwnDamage) {
+    KXNpc* boss = fighter(NPC_MONSTER3_KING, 170);
+    hero()->setLevel(1);
+    script({0.5});
+    boss->showGreenLight();
+    stage::RefPtr<KXBox> light = map()->getBulletArray()->last();
+    ASSERT_TRUE(light);
+    EXPECT_EQ(light->getType(), BOX_GREEN_LIGHT);
+    EXPECT_EQ(light->getAimNode(), boss);
+    EXPECT_EQ(light->getAttackValue(), boss->getAttackValue(400));
+    EXPECT_FALSE(light->getIsCanBeDestroyed());
+    EXPECT_FALSE(light->getIsCanBeHitBack());
+    EXPECT_FLOAT_EQ(light->getScale(), 0.6f);
+    EXPECT_EQ(light->getPosition(), Vec2(550, 130));
+}
+
+// Waits for the level's shots (clearBulletBind) and the hero's hit flash, which skips a light without owner.
+TEST_F(KXNpcFightTest, DISABLED_AGreenLightWhoseBossLeftPlayBlinksNobody) {
+    KXNpc* boss = fighter(NPC_MONSTER3_KING, 170);
+    map()->getNpcArray()->append(boss);
+    boss->showGreenLight();
+    stage::RefPtr<KXBox> light = map()->getBulletArray()->last();
+    ASSERT_TRUE(light);
+    boss->setHp(0);
+    map()->resumeTimersAndActions();
+    frames(3);
+    // The boss died and the level took it out of play, unbinding its light.
+    EXPECT_FALSE(map()->getNpcArray()->contains(boss));
+    EXPECT_EQ(light->getAimNode(), nullptr);
+    hero()->setIsInProtected(false);
+    hero()->collideWithBullet(light.get());
+    frames(3);
+    EXPECT_TRUE(hero()->isTipsShow(0));
+}
+
 TEST_F(KXNpcFightTest, AnOngoingSkillEndsWhenTheHeroCannotBeControlledExceptTheType9Boss) {
     struct Case {
         int type;
