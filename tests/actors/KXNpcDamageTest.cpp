@@ -360,10 +360,10 @@ TEST_F(KXNpcDamageTest, AMonsterBurstsIntoPiecesAndRewardsTheKill) {
     EXPECT_EQ(taskProgress(TASK_KILL), 2);
 
     // The pieces fly in a holder above the enemies: the second "body" is not thrown twice.
-    stage::Node* holder = nullptr;
+    stage::RefPtr<stage::Node> holder;
     for (stage::Node* child : world()->getChildren())
         if (child->getLocalZOrder() == 1000) holder = child;
-    ASSERT_NE(holder, nullptr);
+    ASSERT_TRUE(holder);
     EXPECT_EQ(world()->getChildrenCount(), holdersBefore + 1);
     EXPECT_EQ(holder->getChildrenCount(), 8u);
     EXPECT_TRUE(broken(npc, "body"));
