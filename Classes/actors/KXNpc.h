@@ -170,7 +170,9 @@ public:
     void showBeHitEffectOnPart(stage::Node* part);
     stage::Rect getWeakRect();
     stage::Node* getWeakNode();
-    // The rank the current hit points call for (not the WeakRank property, the parts broken).
+    // The rank the current hit points call for. Not the WeakRank property (the
+    // parts already broken), whose getter is the const overload: read that one
+    // through a const enemy (std::as_const) or the field.
     int getWeakRank();
     // Rank -1 stands for getWeakRank(); null for a kind without weak parts.
     const char* getWeakRectName(int rank);
