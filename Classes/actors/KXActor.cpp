@@ -2,14 +2,38 @@
 
 #include "actors/HeroStatTable.h"
 #include "actors/PlaceholderFrame.h"
+#include "app/AnimatePacker3.h"
 #include "app/KXGameSave.h"
+#include "app/KXGameSound.h"
+#include "app/Singleton.h"
+#include "stage/base/Log.h"
+#include "stage/media/Sprite.h"
+#include "stage/skeletal/Armature.h"
+#include "world/KXGameMediator.h"
 
 namespace {
 
-// Where the hero stands at the start of a run and after a relive.
-constexpr stage::Vec2 kStartPosition(100, 240);
-// The hero's running line.
-constexpr stage::Vec2 kRunPosition(250, 75);
+constexpr const char* kEffectFrame = "game_hero_effect0.png";
+// Z-orders relative to the armature's.
+constexpr int kArmatureZ = 0;
+constexpr int kFlyEffectZ = kArmatureZ - 1;
+constexpr int kShieldZ = kArmatureZ + 1;
+constexpr int kHitFlashZ = kArmatureZ + 1;
+
+// Content size kinds of changeContentSize.
+constexpr int kSizeOfMotorbike = 0;
+constexpr int kSizeOfPlane = 1;
+constexpr int kSizeNormal = 2;
+constexpr int kSizeGiant = 4;
+
+// A hidden effect picture of the hero; null (logged by the cache) when its frame is missing.
+stage::Sprite* addHiddenEffect(KXActor* hero, int z) {
+    stage::Sprite* sprite = stage::Sprite::createWithSpriteFrameName(kEffectFrame);
+    if (sprite == nullptr) return nullptr;
+    sprite->setVisible(false);
+    hero->addChild(sprite, z);
+    return sprite;
+}
 
 }  // namespace
 
@@ -41,7 +65,14 @@ void KXActor::initChildSprite() {
     initValues();
     AttackedArray = stage::RefList<stage::Ref>::create();
     if (AttackedArray != nullptr) AttackedArray->retain();
-    setPosition(kRunPosition);
+    initArmature(getArmatureName(Type), 0.0f);
+    flyEffectSprite = addHiddenEffect(this, kFlyEffectZ);
+    shieldSprite = addHiddenEffect(this, kShieldZ);
+    hitFlashSprite = addHiddenEffect(this, kHitFlashZ);
+    initTipsOnHead();
+    initForBadEffect();
+    initGatherPowerEffect();
+    initLevelUp();
     schedule(&KXActor::update);
 }
 
@@ -58,39 +89,73 @@ void KXActor::initSaveLevelData() {
 }
 
 void KXActor::initValues() {
+    IsOnLand = false;
+    IsOnBlock = false;
+    IsDizzy = false;
+    Speed = 0;
+    IsInBigSkill = false;
+    jumpCount = 0;
+    GoldCount = 0;
+    GlCount = 0;
+    updateJumpTimes();
     initDataWithSaveLevelAndType(HERO_FORM_NORMAL);
     BaseJumpHigh = heroStat(HERO_FORM_NORMAL, HERO_STAT_JUMP_HIGH);
-    CurrentExpMax = 12 * Level * Level + 100;
+    CurrentExpMax = expNeededAt(Level);
     Exp = KXGameSave::sharedGameSave()->getDataById(SAVE_EXP, false);
+    ActorGravity = kGravity;
+    IsFlying = false;
+    IsAutoCoin = false;
+    IsHuge = false;
+    IsInCar = false;
+    IsInPlane = false;
+    IsSuperMan = false;
+    StandHighLevel = 0;
+    MaxLeftPosX = kHoldX;
+    IsGatherPower = false;
+    LandSpeedChangeValue = 0;
+    IsIgnoreGravity = false;
+    EquipType = 0;
+    Enemy = nullptr;
+    Mount = nullptr;
+    IsBindX = true;
+    LandCollideType = 5;
+    IsWithDefense = false;
+    AttackState = ATTACK_NONE;
+    IsInProtected = false;
     baseWidth = getContentSize().width;
+    DownWait = false;
     // Everything the player sees of the hero is drawn by his children.
     setOpacity(0);
+    setRotation(0);
+    changeTimeLeft = 0;
 }
 
 void KXActor::updateJumpTimes() {
     MaxJumpTimes = 2;
 }
 
+int KXActor::expNeededAt(int level) {
+    return 12 * level * level + 100;
+}
+
 void KXActor::initDataWithSaveLevelAndType(int form) {
-    auto stat = [form](HERO_STAT column) { return heroStat(form, column); };
-    BaseAttackValue = Level * stat(HERO_STAT_ATTACK_PER_LEVEL);
-    AttackValue1 =
-        BaseAttackValue + stat(HERO_STAT_ATTACK1_BASE) + stat(HERO_STAT_ATTACK1_ADD) * AttackNormalLevel;
-    AttackValue2 =
-        BaseAttackValue + stat(HERO_STAT_ATTACK2_BASE) + stat(HERO_STAT_ATTACK2_ADD) * AttackNormalLevel;
-    AttackValue3 =
-        BaseAttackValue + stat(HERO_STAT_ATTACK3_BASE) + stat(HERO_STAT_ATTACK3_ADD) * AttackNormalLevel;
-    AttackValue4 =
-        BaseAttackValue + stat(HERO_STAT_ATTACK4_BASE) + stat(HERO_STAT_ATTACK4_ADD) * AttackNormalLevel;
+    // A value with a base and an addition per level of its attribute.
+    auto grown = [form](HERO_STAT base, HERO_STAT add, int level) {
+        return heroStat(form, base) + heroStat(form, add) * level;
+    };
+    BaseAttackValue = Level * heroStat(form, HERO_STAT_ATTACK_PER_LEVEL);
+    AttackValue1 = BaseAttackValue + grown(HERO_STAT_ATTACK1_BASE, HERO_STAT_ATTACK1_ADD, AttackNormalLevel);
+    AttackValue2 = BaseAttackValue + grown(HERO_STAT_ATTACK2_BASE, HERO_STAT_ATTACK2_ADD, AttackNormalLevel);
+    AttackValue3 = BaseAttackValue + grown(HERO_STAT_ATTACK3_BASE, HERO_STAT_ATTACK3_ADD, AttackNormalLevel);
+    AttackValue4 = BaseAttackValue + grown(HERO_STAT_ATTACK4_BASE, HERO_STAT_ATTACK4_ADD, AttackNormalLevel);
     AttackValueX =
-        BaseAttackValue + stat(HERO_STAT_ATTACK_X_BASE) + stat(HERO_STAT_ATTACK_X_ADD) * AttackNormalLevel;
-    AttackValueXX =
-        BaseAttackValue + stat(HERO_STAT_ATTACK_XX_BASE) + stat(HERO_STAT_ATTACK_XX_ADD) * AttackXXLevel;
+        BaseAttackValue + grown(HERO_STAT_ATTACK_X_BASE, HERO_STAT_ATTACK_X_ADD, AttackNormalLevel);
+    AttackValueXX = BaseAttackValue + grown(HERO_STAT_ATTACK_XX_BASE, HERO_STAT_ATTACK_XX_ADD, AttackXXLevel);
     AttackValueXXX =
-        BaseAttackValue + stat(HERO_STAT_ATTACK_XXX_BASE) + stat(HERO_STAT_ATTACK_XXX_ADD) * AttackXXXLevel;
-    Skill1Value = stat(HERO_STAT_SKILL1_BASE) + stat(HERO_STAT_SKILL1_ADD) * Skill1Level;
-    Skill2Value = stat(HERO_STAT_SKILL2_BASE) + stat(HERO_STAT_SKILL2_ADD) * Skill2Level;
-    Power = static_cast<float>(stat(HERO_STAT_POWER_BASE) + stat(HERO_STAT_POWER_ADD) * PowerLevel);
+        BaseAttackValue + grown(HERO_STAT_ATTACK_XXX_BASE, HERO_STAT_ATTACK_XXX_ADD, AttackXXXLevel);
+    Skill1Value = grown(HERO_STAT_SKILL1_BASE, HERO_STAT_SKILL1_ADD, Skill1Level);
+    Skill2Value = grown(HERO_STAT_SKILL2_BASE, HERO_STAT_SKILL2_ADD, Skill2Level);
+    Power = static_cast<float>(grown(HERO_STAT_POWER_BASE, HERO_STAT_POWER_ADD, PowerLevel));
     initHpWithType(form);
 }
 
@@ -99,13 +164,82 @@ void KXActor::initHpWithType(int form) {
     Hp = HpMax;
 }
 
-void KXActor::initArmature(const char* /*name*/, float /*extraScale*/) {}
+void KXActor::initArmature(const char* name, float extraScale) {
+    if (name == nullptr) {
+        STAGE_LOG_ERROR("actors", "No armature for hero type %d", Type);
+        return;
+    }
+    stage::Armature* armature = stage::Armature::create(name);
+    if (armature == nullptr) return;
+    const ActorDisplay& display = actorDisplay();
+    armature->setScale(display.armatureScale + extraScale);
+    armature->setPosition(getContentSize().width / 2, 0);
+    armature->getAnimation()->setSpeedScale(display.animationSpeed);
+    addChild(armature, kArmatureZ);
+    Armature = armature;
+    armature->getAnimation()->setMovementEventCallback(
+        [this](stage::Armature* source, stage::MovementEventType type, const std::string& movement) {
+            animationEvent(source, type, movement);
+        });
+    armature->getAnimation()->setFrameEventCallback(
+        [this](stage::Bone* bone, const std::string& event, int originFrame, int currentFrame) {
+            onFrameEvent(bone, event, originFrame, currentFrame);
+        });
+}
 
-void KXActor::changeContentSize(int /*kind*/) {}
+const ActorDisplay& KXActor::actorDisplay() const {
+    const auto row = static_cast<std::size_t>(Type);
+    return actorDisplayTable[row < actorDisplayTable.size() ? row : 0];
+}
 
-void KXActor::animationEvent(stage::Armature* /*armature*/, stage::MovementEventType /*movementType*/,
-                             const std::string& /*movementId*/) {}
+void KXActor::changeContentSize(int kind) {
+    if (kind == kSizeOfMotorbike || kind == kSizeOfPlane) {
+        const stage::Node* ride = getChildByTag(kind == kSizeOfMotorbike ? kMotorbikeTag : kPlaneTag);
+        if (ride != nullptr) setContentSize(ride->getContentSize());
+        return;
+    }
+    if (kind < kSizeNormal || kind > kSizeGiant || Armature == nullptr) return;
+    const ActorDisplay& display = actorDisplay();
+    const stage::Size armatureSize = Armature->getContentSize();
+    setContentSize(stage::Size(armatureSize.width * Armature->getScaleX() * display.contentWidthFactor,
+                               armatureSize.height * Armature->getScaleY() * display.contentHeightFactor));
+}
 
 stage::Rect KXActor::boundingBox() const {
-    return stage::Sprite::boundingBox();
+    const int rideTag = IsInCar ? kMotorbikeTag : (IsInPlane ? kPlaneTag : 0);
+    if (rideTag != 0) {
+        if (const stage::Node* ride = getChildByTag(rideTag))
+            return nodeToWorldTransform().apply(ride->boundingBox());
+    }
+    const stage::Size size = getContentSize();
+    const stage::Vec2 armatureAnchor =
+        Armature != nullptr ? Armature->getAnchorPoint() : stage::Vec2(0.5f, 0);
+    const stage::Rect local(baseWidth * getAnchorPoint().x - size.width * armatureAnchor.x,
+                            -size.height * armatureAnchor.y, size.width, size.height);
+    return nodeToParentTransform().apply(local);
+}
+
+KXControlLayer* KXActor::runControl() {
+    return KXGameMediator::sharedMediator()->getControlLayer();
+}
+
+KXMapLayer* KXActor::runMap() {
+    // The registry's entry: the control layer registers itself only after it built the run.
+    return KXGameMediator::sharedMediator()->getMapLayer();
+}
+
+KXEffectLayer* KXActor::runEffects() {
+    return KXGameMediator::sharedMediator()->getEffectLayer();
+}
+
+KXGameHud* KXActor::runHud() {
+    return KXGameMediator::sharedMediator()->getGameHudLayer();
+}
+
+void KXActor::playSound(int soundId) {
+    KXGameSound::sharedEngine()->playEffectById(soundId, false, false);
+}
+
+stage::Animate* KXActor::packAnimation(const char* name) {
+    return Singleton<AnimatePacker3>::getInstance()->getAnimate(name);
 }

@@ -10,6 +10,7 @@
 // (KXActorLevel.cpp), and the actions: transformation, rides, pick-ups, attacks
 // and big skills (KXActorTransform/Ride/PickUp/Attack/Skill.cpp).
 
+#include <cstdint>
 #include <string>
 
 #include "actors/AttackState.h"
@@ -20,6 +21,7 @@
 #include "stage/skeletal/ArmatureAnimation.h"
 
 namespace stage {
+class Animate;
 class Armature;
 class Bone;
 class ParticleSystem;
@@ -27,6 +29,11 @@ class ParticleSystem;
 
 class KXBox;
 class KXNpc;
+class KXControlLayer;
+class KXMapLayer;
+class KXEffectLayer;
+class KXGameHud;
+struct ActorDisplay;
 
 class KXActor : public stage::Sprite {
 public:
@@ -44,6 +51,9 @@ public:
     // Children with a tag: the motorbike node and the plane sprite.
     static constexpr int kMotorbikeTag = 66;
     static constexpr int kPlaneTag = 67;
+    // Gravity in points per second², and the x the hero is held at while running.
+    static constexpr float kGravity = 3500;
+    static constexpr float kHoldX = 250;
 
     // --- creation and stats ---
     // The hero on the frame "game_dj_mb.png"; null (logged) when it is missing.
@@ -341,15 +351,42 @@ public:
     void callBackForRemoveBox(stage::Node* node);
     // --- actions (end)
 
-    // Stand-in only, until the hero's own behaviour lands: seconds of
-    // transformation left, and what the run asked of the hero.
+    // Until the actions land: seconds of transformation left, and what the run
+    // asked of the actions' stand-ins.
     void setChangeTimeLeft(float seconds) { changeTimeLeft = seconds; }
     const CallRecord& calls() const { return record; }
     CallRecord& calls() { return record; }
 
+    // Experience the level after `level` needs: 12 × level² + 100.
+    static int expNeededAt(int level);
+
     KXActor() = default;
 
 private:
+    // The run's layers, through the registry; null outside a run.
+    static KXControlLayer* runControl();
+    static KXMapLayer* runMap();
+    static KXEffectLayer* runEffects();
+    static KXGameHud* runHud();
+    // Queued, as every effect of the run.
+    static void playSound(int soundId);
+    // A frame animation of the animation packs; null (logged) when missing.
+    static stage::Animate* packAnimation(const char* name);
+    const ActorDisplay& actorDisplay() const;
+
+    void checkScreenBounds();
+    void fallIntoGap();
+    // One solid road object met by the object pass, with the hero's penetration.
+    void collideWithSolid(KXBox* box, int ox, int oy, stage::Vec2& p);
+    void landOnRoad(KXBox* box, int oy, stage::Vec2& p);
+    void enterState(int state);
+    void showFlyEffect();
+    void endTransformationCutScene();
+    void setArmatureOpacity(std::uint8_t opacity);
+    void flashTwice(const char* animation);
+    void flashArmatureGreen();
+    void endEffectsForRelive();
+
     bool isBlockedInPass = false;
     bool isLandedInPass = false;
     stage::Armature* Armature = nullptr;  // a child
@@ -408,8 +445,7 @@ private:
     stage::RefList<stage::Ref>* AttackedArray = nullptr;  // owned
     float baseWidth = 0;
     int AttackState = ATTACK_NONE;
-    // The stand-in runs, so the map scrolls; the hero himself starts in HERO_JUMP.
-    int ActorState = HERO_RUN;
+    int ActorState = HERO_JUMP;
     int jumpCount = 0;
     float protectTimer = 0;
     float dizzyTimer = 0;

@@ -117,8 +117,17 @@ TEST_F(HostRunTest, ARunStartsFromTheLobbyAndEndsThroughTheStandInsBackInTheLobb
 TEST_F(HostRunTest, ABlackHoleRunHasNoClockToRunOut) {
     HostRun run = runHost("--run black-hole --seconds 150 --clock 2026-03-01T08:00:00 " + dataOption());
     ASSERT_EQ(run.status, 0);
-    EXPECT_TRUE(hasLineEndingWith(run, "end frames 10500 scene 4"));
-    EXPECT_FALSE(hasLineEndingWith(run, "music stop"));
+    // All 150 s ran, in the run or back in the lobby.
+    EXPECT_TRUE(hasLineEndingWith(run, "end frames 10500 scene 4") ||
+                hasLineEndingWith(run, "end frames 10500 scene 3"));
+    const double music = timeOfLineEndingWith(run, " music \"sound/BGM05.ogg\" loop");
+    ASSERT_GT(music, 0);
+    // Only the hero's death ends it (the unattended hero dies sooner or later),
+    // never the time over that ends a normal run some 113 s after its music starts.
+    if (hasLineEndingWith(run, "music stop")) {
+        const double stop = timeOfLineEndingWith(run, " music stop");
+        EXPECT_TRUE(stop - music < 105 || stop - music > 120) << stop - music;
+    }
 }
 
 TEST_F(HostRunTest, ABadOptionFailsWithoutRunning) {

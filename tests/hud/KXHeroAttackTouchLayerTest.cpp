@@ -15,6 +15,8 @@ protected:
         RunSceneFixture::SetUp();
         startRun();
         runUntil(3.0);
+        // The road stands still under him, so that he stays on it.
+        map()->setIsMapStop(true);
     }
 
     static long calls(const char* name) { return hero()->calls().count(name); }
@@ -25,22 +27,25 @@ protected:
 };
 
 TEST_F(KXHeroAttackTouchLayerTest, TheLeftHalfJumpsAndTheRightHalfAttacks) {
+    ASSERT_TRUE(hero()->getIsOnLand());
+    // A tap jump from the ground: jump(0, false) takes off at the hero's jump speed.
     tap(1, 100, 200);
-    EXPECT_EQ(calls("jump"), 1);
-    EXPECT_EQ(hero()->calls().last("jump")[0], 0);
-    EXPECT_EQ(hero()->calls().last("jump")[1], 0);
+    EXPECT_EQ(hero()->getActorState(), HERO_JUMP);
+    EXPECT_FLOAT_EQ(hero()->getSpeed(), 850);
+    EXPECT_FALSE(hero()->getIsOnLand());
     EXPECT_EQ(calls("attack"), 0);
     tap(1, 700, 200);
     EXPECT_EQ(calls("attack"), 1);
     EXPECT_EQ(calls("gatherPowerStop"), 1);
     EXPECT_EQ(calls("gatherPowerStart"), 0);
-    EXPECT_EQ(calls("jump"), 1);
+    // No second jump came from the attack tap.
+    EXPECT_FLOAT_EQ(hero()->getSpeed(), 850);
 }
 
 TEST_F(KXHeroAttackTouchLayerTest, JumpAndAttackTogetherDash) {
     touchBegan(1, 100, 200);
+    EXPECT_EQ(hero()->getActorState(), HERO_JUMP);
     touchBegan(2, 700, 200);
-    EXPECT_EQ(calls("jump"), 1);
     EXPECT_EQ(calls("attack"), 1);
     EXPECT_EQ(calls("attackXX"), 1);
     touchEnded(2, 700, 200);
@@ -61,8 +66,13 @@ TEST_F(KXHeroAttackTouchLayerTest, AHeldAttackGathersPowerAndALongHoldFiresTheCh
                           Case{1.6, true, true, true}, Case{1.6, false, false, false}}) {
         SCOPED_TRACE(c.seconds * 10 + c.onLand);
         hero()->calls().clear();
-        hero()->setIsOnLand(c.onLand);
+        if (!c.onLand) {
+            // Held up in the air.
+            hero()->setIsIgnoreGravity(true);
+            hero()->setPositionY(hero()->getPositionY() + 200);
+        }
         hold(1, 700, c.seconds);
+        ASSERT_EQ(hero()->getIsOnLand(), c.onLand);
         touchEnded(1, 700, 200);
         EXPECT_EQ(calls("gatherPowerStart"), c.gathers ? 1 : 0);
         EXPECT_EQ(calls("attackXXX"), c.charged ? 1 : 0);
@@ -85,17 +95,22 @@ TEST_F(KXHeroAttackTouchLayerTest, NothingActsWhileTheHeroCannotBeControlledOrTh
         hero()->setActorState(c.state);
         hero()->setIsInBigSkill(c.bigSkill);
         hud()->setIsPause(c.paused);
+        const float speed = hero()->getSpeed();
         tap(1, 100, 200);
         tap(1, 700, 200);
-        EXPECT_EQ(calls("jump") + calls("attack"), 0);
+        EXPECT_EQ(calls("attack"), 0);
+        EXPECT_EQ(hero()->getActorState(), c.state);
+        EXPECT_FLOAT_EQ(hero()->getSpeed(), speed);
     }
 }
 
 TEST_F(KXHeroAttackTouchLayerTest, UnderATouchLockedHudNoTouchReachesTheHero) {
     hud()->setIsTouchLock(true);
+    const int state = hero()->getActorState();
     tap(1, 100, 200);
     tap(1, 700, 200);
-    EXPECT_EQ(calls("jump") + calls("attack"), 0);
+    EXPECT_EQ(calls("attack"), 0);
+    EXPECT_EQ(hero()->getActorState(), state);
 }
 
 }  // namespace

@@ -19,23 +19,31 @@ protected:
     void SetUp() override {
         RunSceneFixture::SetUp();
         startRun();
-        // Past the start banner.
+        // Past the start banner, on the start road: the level stands meanwhile, so
+        // that no gap or enemy reaches the unattended hero.
+        map()->setIsMapStop(true);
         runUntil(3.0);
+        map()->setIsMapStop(false);
     }
 
     static KXMiniMap* bar() { return control()->getMiniMap(); }
     static float buttonY() { return hud()->getTransformButton()->getPositionY(); }
     static stage::Node* purifyGame() { return hud()->getChildByTag(91013); }
 
-    // The hero dies: his HP goes to 0 and his own timer marks him dead that frame.
+    // The hero dies: his HP goes to 0, his own timer starts the death jump, and
+    // he is dead at its end, 1.0 s later. Returns in the frame he is marked dead.
     void killHero() {
         hero()->setHp(0);
-        frames(1);
+        for (int i = 0; i < 2 * 70 && hero()->getActorState() != HERO_DEAD; ++i)
+            frames(1);
+        ASSERT_EQ(hero()->getActorState(), HERO_DEAD);
     }
 };
 
 TEST_F(KXControlLayerEndTest, SuperModeLastsTwelveSecondsAndASecondStartChangesNothing) {
     const float buttonAtRest = buttonY();
+    // Only the flights from here on (reset flew him in).
+    hero()->calls().clear();
     hero()->setHp(10);
     map()->extraSpeed(20, 700);
     control()->showSuperMode();
@@ -139,9 +147,12 @@ TEST_P(KXControlLayerDeathTest, TheFirstDeadFrameOpensThePurifyGameOrTheReliveOf
     save(SAVE_CLEAR_EARTH_RANK, c.rank);
     save(SAVE_CLEAR_EARTH_SJ, 0);
     control()->updateForKillCount(c.kills);
-    killHero();
-    EXPECT_EQ(hud()->calls().count("showReliveBt"), 0);
+    hero()->setHp(0);
     frames(1);
+    EXPECT_FALSE(control()->isDeathHandled());
+    // The death jump ends in the action step of a frame: the control layer's
+    // update of that same frame finds the hero dead.
+    killHero();
     EXPECT_TRUE(control()->isDeathHandled());
     EXPECT_TRUE(control()->isFrozen());
     EXPECT_EQ(hud()->calls().count("showReliveBt"), c.purify ? 0 : 1);
@@ -190,10 +201,12 @@ TEST_F(KXControlLayerEndTest, AReliveRestartsTheClockAndTheNextDeathIsHandledAga
     const double offered = sinceStart;
     runUntil(offered + 2.98);
     EXPECT_TRUE(control()->isFrozen());
-    EXPECT_EQ(hero()->calls().count("relive"), 0);
+    EXPECT_EQ(hero()->getActorState(), HERO_DEAD);
     runUntil(offered + 3.02);
     EXPECT_FALSE(control()->isFrozen());
-    EXPECT_EQ(hero()->calls().count("relive"), 1);
+    // Relived: full hit points, flying back in from his start point.
+    EXPECT_EQ(hero()->getHp(), hero()->getHpMax());
+    EXPECT_NE(hero()->getActorState(), HERO_DEAD);
     EXPECT_FALSE(control()->isDeathHandled());
     EXPECT_NEAR(control()->getTimeRemain(), 110.0f, 0.05f);
     EXPECT_EQ(stored(SAVE_EXP), 5);

@@ -43,7 +43,10 @@ TEST_F(KXControlLayerTest, BuildsTheRunUnderItselfInItsOrder) {
     EXPECT_EQ(atZeroInOrder, expected);
     EXPECT_EQ(layer->getPet()->getType(), PET_TYPE_CW2);
     EXPECT_EQ(layer->getPet()->getPosition(), stage::Vec2(250, 270));
-    EXPECT_EQ(hero()->calls().count("reset"), 1);
+    // The hero was reset once built: he comes in from his start point at x 100
+    // (pulled towards his running line since the unfreeze), with the map's start boost.
+    EXPECT_LT(hero()->getPositionX(), 120);
+    EXPECT_FLOAT_EQ(map()->getSpeedExtra(), 700);
     EXPECT_FLOAT_EQ(layer->getTimeRemain(), 110.0f);
     EXPECT_EQ(layer->getDistanceGoal(), 1600);
     EXPECT_FALSE(layer->getGuideOver());
@@ -241,14 +244,17 @@ TEST_F(KXControlLayerTest, TheClockRunningOutShowsTheTimeOverBannerOnce) {
     EXPECT_FLOAT_EQ(control()->getTimeRemain(), 0.0f);
     EXPECT_TRUE(control()->isFrozen());
     EXPECT_TRUE(hud()->getIsTouchLock());
-    // The banner's end unfreezes the run and kills the hero; the next frames find him dead.
+    // The banner's end unfreezes the run and kills the hero: his death jump
+    // starts in the next frame and ends 1.0 s later with him dead.
     StandInPlay::get().purifySeconds = -1;
     runUntil(1.9 + 3 * kFrame);
     EXPECT_EQ(hero()->getHp(), 0);
-    EXPECT_EQ(hero()->getActorState(), HERO_DEAD);
+    EXPECT_NE(hero()->getActionByTag(KXActor::kDeathActionTag), nullptr);
     EXPECT_FALSE(hud()->getIsTouchLock());
     EXPECT_EQ(effectPlays("sound/V_timeover.ogg"), 1);
-    runUntil(3.0);
+    runUntil(1.9 + 1.0 + 3 * kFrame);
+    EXPECT_EQ(hero()->getActorState(), HERO_DEAD);
+    runUntil(4.0);
     EXPECT_EQ(hud()->calls().count("showTimeOver"), 1);
 }
 
@@ -290,11 +296,10 @@ TEST_F(KXControlLayerTest, FreezingIsOnOrOffAndAnUnfreezeRebuildsNothing) {
     EXPECT_EQ(control()->getChildrenCount(), children);
     EXPECT_EQ(registry()->getEffectLayer(), effects);
     EXPECT_EQ(map(), level);
-    EXPECT_EQ(hero()->calls().count("reset"), 1);
-    // The hero's own timer runs again: he dies the frame after his HP reaches 0.
+    // The hero's own timer runs again: his death jump starts the frame after his HP reaches 0.
     hero()->setHp(0);
     frames(1);
-    EXPECT_EQ(hero()->getActorState(), HERO_DEAD);
+    EXPECT_NE(hero()->getActionByTag(KXActor::kDeathActionTag), nullptr);
 }
 
 TEST_F(KXControlLayerTest, LeavingTheRunRecordsTheDistanceTaskAndStoresTheTaskBlock) {

@@ -108,7 +108,10 @@ TEST_P(KXGameSceneLoadTest, LoadsOneStepPerFrameAndStartsTheRunAtFrame100) {
     const stage::AudioEngine& audio = stage::AudioEngine::get();
     EXPECT_EQ(audio.getBackgroundMusic(), "sound/BGM05.ogg");
     EXPECT_TRUE(audio.isBackgroundMusicLooping());
-    EXPECT_EQ(hero()->calls().count("reset"), 1);
+    // The hero was reset once built: he comes in from his start point at x 100
+    // (pulled towards his running line since the unfreeze), with the map's start boost.
+    EXPECT_LT(hero()->getPositionX(), 120);
+    EXPECT_FLOAT_EQ(map()->getSpeedExtra(), 700);
 }
 
 INSTANTIATE_TEST_SUITE_P(GuideSaved, KXGameSceneLoadTest, ::testing::Values(0, 1));

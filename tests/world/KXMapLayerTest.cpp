@@ -15,6 +15,8 @@ protected:
     void SetUp() override {
         RunSceneFixture::SetUp();
         startRun();
+        // The hero's start boost is ended: the tests start from the plain run speed.
+        map()->extraSpeedCallBack();
     }
 };
 
