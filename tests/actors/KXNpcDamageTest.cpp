@@ -373,8 +373,7 @@ TEST_F(KXNpcDamageTest, AMonsterBurstsIntoPiecesAndRewardsTheKill) {
     EXPECT_EQ(holder->getParent(), nullptr);
 }
 
-// Waits for the hero's experience (KXActor::updateExp is a stub until the hero branch lands).
-TEST_F(KXNpcDamageTest, DISABLED_AKillGivesTheHeroItsExperience) {
+TEST_F(KXNpcDamageTest, AKillGivesTheHeroItsExperience) {
     hero()->setLevel(1);
     hero()->setExp(0);
     KXNpc* npc = target(NPC_BOSS_MOB);

@@ -25,9 +25,11 @@ protected:
         return npc;
     }
 
-    // The hero's hit points lost to one call; the hero is unprotected and full first.
+    // The hero's hit points lost to one call; the hero is unprotected and full
+    // first, with more than any blow takes.
     int heroLoss(const std::function<void()>& strike) {
         hero()->setIsInProtected(false);
+        hero()->setHpMax(1000000);
         hero()->setHp(hero()->getHpMax());
         const int before = hero()->getHp();
         strike();
@@ -248,8 +250,7 @@ TEST_F(KXNpcFightTest, TheBigSkillEndsWithItsMovementInTheIdleState) {
     EXPECT_EQ(boss->getNpcState(), NPC_STATE_STAND);
 }
 
-// Waits for the hero's damage (KXActor::beHit is a stub until the hero branch lands).
-TEST_F(KXNpcFightTest, DISABLED_TheBigSkillHurtsOnlyAHeroNearItsImpactOnTheGround) {
+TEST_F(KXNpcFightTest, TheBigSkillHurtsOnlyAHeroNearItsImpactOnTheGround) {
     KXNpc* boss = fighter(NPC_BOSS1_KING, 170);  // AttackRange 350
     hero()->setLevel(1);
     struct Case {
@@ -271,8 +272,7 @@ TEST_F(KXNpcFightTest, DISABLED_TheBigSkillHurtsOnlyAHeroNearItsImpactOnTheGroun
     }
 }
 
-// Waits for the hero's damage (KXActor::beHit is a stub until the hero branch lands).
-TEST_F(KXNpcFightTest, DISABLED_TheSpikesHurtOnlyAHeroWhoseFeetAreBelow155) {
+TEST_F(KXNpcFightTest, TheSpikesHurtOnlyAHeroWhoseFeetAreBelow155) {
     KXNpc* boss = fighter(NPC_BOSS1_KING, 170);
     const float halfHeight = hero()->getPositionY() - hero()->getBottomPos().y;
     for (float feet : {154.0f, 155.0f, 80.0f}) {
@@ -286,7 +286,8 @@ TEST_F(KXNpcFightTest, DISABLED_TheSpikesHurtOnlyAHeroWhoseFeetAreBelow155) {
     }
 }
 
-// Waits for the level's shots (KXMapLayer::addBullet is a stub until the mapfight branch lands).
+// Waits for the level's shots: KXMapLayer::addBullet is a stub in this tree (passes with the mapfight
+// branch's files).
 TEST_F(KXNpcFightTest, DISABLED_AnAimedShotFliesFiveLegsThroughTheHeroAndIsRemoved) {
     KXNpc* boss = fighter(NPC_PET1_KING, 300);
     placeHero({250, 120});
@@ -302,14 +303,18 @@ TEST_F(KXNpcFightTest, DISABLED_AnAimedShotFliesFiveLegsThroughTheHeroAndIsRemov
     const Vec2 from = shot->getWorldPos(Vec2());
     const Vec2 to = hero()->getParent()->convertToWorldSpace(hero()->getBottomPos());
     const double legSeconds = (to - from).length() / 750.0;
-    runUntil(sinceStart + legSeconds + 2 * kFrame);
-    EXPECT_NEAR(shot->getWorldPos(Vec2()).x, to.x, 3);
+    const double fired = sinceStart;
+    // Through the hero's point after one leg (within two frames' flight).
+    runUntil(fired + legSeconds + kFrame);
+    EXPECT_NEAR(shot->getWorldPos(Vec2()).x, to.x, 2 * 750 * kFrame);
+    runUntil(fired + 4.5 * legSeconds);
     EXPECT_FALSE(shot->getIsRemove());
-    runUntil(sinceStart + 4 * legSeconds);
+    runUntil(fired + 5 * legSeconds + 2 * kFrame);
     EXPECT_TRUE(shot->getIsRemove());
 }
 
-// Waits for the level's shots (KXMapLayer::addBullet is a stub until the mapfight branch lands).
+// Waits for the level's shots: KXMapLayer::addBullet is a stub in this tree (passes with the mapfight
+// branch's files).
 TEST_F(KXNpcFightTest, DISABLED_TheGreenLightIsBoundToItsBossAndStrikesWithItsOwnDamage) {
     KXNpc* boss = fighter(NPC_MONSTER3_KING, 170);
     hero()->setLevel(1);
@@ -326,7 +331,8 @@ TEST_F(KXNpcFightTest, DISABLED_TheGreenLightIsBoundToItsBossAndStrikesWithItsOw
     EXPECT_EQ(light->getPosition(), Vec2(550, 130));
 }
 
-// Waits for the level's shots (clearBulletBind) and the hero's hit flash, which skips a light without owner.
+// Waits for the level's shots (addBullet, clearBulletBind), stubs in this tree (passes with the
+// mapfight branch's files and the hero's hit flash, which skips a light without owner).
 TEST_F(KXNpcFightTest, DISABLED_AGreenLightWhoseBossLeftPlayBlinksNobody) {
     KXNpc* boss = fighter(NPC_MONSTER3_KING, 170);
     map()->getNpcArray()->append(boss);
@@ -339,8 +345,9 @@ TEST_F(KXNpcFightTest, DISABLED_AGreenLightWhoseBossLeftPlayBlinksNobody) {
     // The boss died and the level took it out of play, unbinding its light.
     EXPECT_FALSE(map()->getNpcArray()->contains(boss));
     EXPECT_EQ(light->getAimNode(), nullptr);
+    // The light strikes: the hero's flash shows his head tip and finds no boss to blink.
     hero()->setIsInProtected(false);
-    hero()->collideWithBullet(light.get());
+    hero()->beHit(-light->getAttackValue(), light.get());
     frames(3);
     EXPECT_TRUE(hero()->isTipsShow(0));
 }

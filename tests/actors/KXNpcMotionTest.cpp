@@ -149,8 +149,7 @@ TEST_F(KXNpcMotionTest, NoStrikeWithoutAnEnemyOrAutoAttack) {
     EXPECT_NE(npc->getNpcState(), NPC_STATE_ATTACK);
 }
 
-// Waits for the hero's damage (KXActor::beHit is a stub until the hero branch lands).
-TEST_F(KXNpcMotionTest, DISABLED_FireHitsAHeroInReachWhoseFeetAreBelowTheEnemy) {
+TEST_F(KXNpcMotionTest, FireHitsAHeroInReachWhoseFeetAreBelowTheEnemy) {
     struct Case {
         int type;
         float heroX;
@@ -181,7 +180,8 @@ TEST_F(KXNpcMotionTest, DISABLED_FireHitsAHeroInReachWhoseFeetAreBelowTheEnemy) 
     }
 }
 
-// Waits for the level's shots (KXMapLayer::addBullet is a stub until the mapfight branch lands).
+// Waits for the level's shots: KXMapLayer::addBullet is a stub in this tree (passes with the mapfight
+// branch's files).
 TEST_F(KXNpcMotionTest, DISABLED_AType8MonsterFiresItsShotInsteadAndWithoutAnEnemyNothingHappens) {
     KXNpc* npc = place(NPC_BOSS1_MOB, {600, 200});
     const std::size_t before = map()->getBulletArray()->count();
