@@ -2,14 +2,10 @@
 
 #include "actors/HeroStatTable.h"
 #include "actors/PlaceholderFrame.h"
-#include "app/AnimatePacker3.h"
 #include "app/KXGameSave.h"
-#include "app/KXGameSound.h"
-#include "app/Singleton.h"
 #include "stage/base/Log.h"
 #include "stage/media/Sprite.h"
 #include "stage/skeletal/Armature.h"
-#include "world/KXGameMediator.h"
 
 namespace {
 
@@ -217,29 +213,4 @@ stage::Rect KXActor::boundingBox() const {
     const stage::Rect local(baseWidth * getAnchorPoint().x - size.width * armatureAnchor.x,
                             -size.height * armatureAnchor.y, size.width, size.height);
     return nodeToParentTransform().apply(local);
-}
-
-KXControlLayer* KXActor::runControl() {
-    return KXGameMediator::sharedMediator()->getControlLayer();
-}
-
-KXMapLayer* KXActor::runMap() {
-    // The registry's entry: the control layer registers itself only after it built the run.
-    return KXGameMediator::sharedMediator()->getMapLayer();
-}
-
-KXEffectLayer* KXActor::runEffects() {
-    return KXGameMediator::sharedMediator()->getEffectLayer();
-}
-
-KXGameHud* KXActor::runHud() {
-    return KXGameMediator::sharedMediator()->getGameHudLayer();
-}
-
-void KXActor::playSound(int soundId) {
-    KXGameSound::sharedEngine()->playEffectById(soundId, false, false);
-}
-
-stage::Animate* KXActor::packAnimation(const char* name) {
-    return Singleton<AnimatePacker3>::getInstance()->getAnimate(name);
 }

@@ -21,7 +21,6 @@
 #include "stage/skeletal/ArmatureAnimation.h"
 
 namespace stage {
-class Animate;
 class Armature;
 class Bone;
 class ParticleSystem;
@@ -29,10 +28,6 @@ class ParticleSystem;
 
 class KXBox;
 class KXNpc;
-class KXControlLayer;
-class KXMapLayer;
-class KXEffectLayer;
-class KXGameHud;
 struct ActorDisplay;
 
 class KXActor : public stage::Sprite {
@@ -266,8 +261,6 @@ public:
     // The start of a run and the relive after a death.
     void reset();
     void relive();
-    // A return to the normal form still waiting for its 0.1 s is finished now.
-    void completePendingReturn();
 
     // --- experience and level ---
     void updateExp(int amount);
@@ -289,6 +282,10 @@ public:
     void changeCallback();
     void changeToNomal();
     void changeToNormalCallBack();
+    // A return still waiting for its 0.1 s (tag kChangeToNormalActionTag) ends
+    // now; nothing when none waits. Death and relive run it first, since they
+    // stop the hero's actions and the form would otherwise be kept for the run.
+    void finishChangeToNormal();
     float getExtraArmatureScale() const;
     void gatherPowerStart();
     void gatherPowerStop();
@@ -349,13 +346,30 @@ public:
     void showBattleaxCallBack6(stage::Node* blade);
     void removeSelfCallBack(stage::Node* node);
     void callBackForRemoveBox(stage::Node* node);
-    // --- actions (end)
 
-    // Until the actions land: seconds of transformation left, and what the run
-    // asked of the actions' stand-ins.
-    void setChangeTimeLeft(float seconds) { changeTimeLeft = seconds; }
-    const CallRecord& calls() const { return record; }
-    CallRecord& calls() { return record; }
+private:
+    // The shape of the rides and the giant form: `seconds`, then `warning`, a
+    // one-second wait, then `end`; one action under `tag`.
+    stage::Action* runEffectTimeline(float seconds, int tag, void (KXActor::*warning)(),
+                                     void (KXActor::*end)());
+    // The armature's scale of the current form (the giant form's is 1.5 times it).
+    float armatureScale() const;
+    // The pick-ups' cases that are more than a break effect and a removal.
+    bool takeObject(KXBox* object, int kind);
+    void takeTimePlus(KXBox* object);
+    void touchIce(KXBox* object);
+    bool breakWithAttack(KXBox* object);
+    // One frame's hits of the current attack step.
+    void strikeRoadObjects(const stage::RefList<KXBox>& boxes, const stage::Rect& blow,
+                           const stage::Vec2& spark);
+    void strikeEnemies(const stage::RefList<KXNpc>& enemies, const stage::Rect& blow,
+                       const stage::Vec2& spark);
+    void strikeShotBack(KXBox* shot);
+    // An axe blow on every enemy of the map (big or small), then every shot is removed.
+    void axeBlow(bool big);
+
+public:
+    // --- actions (end)
 
     // Experience the level after `level` needs: 12 × level² + 100.
     static int expNeededAt(int level);
@@ -363,15 +377,6 @@ public:
     KXActor() = default;
 
 private:
-    // The run's layers, through the registry; null outside a run.
-    static KXControlLayer* runControl();
-    static KXMapLayer* runMap();
-    static KXEffectLayer* runEffects();
-    static KXGameHud* runHud();
-    // Queued, as every effect of the run.
-    static void playSound(int soundId);
-    // A frame animation of the animation packs; null (logged) when missing.
-    static stage::Animate* packAnimation(const char* name);
     const ActorDisplay& actorDisplay() const;
 
     void checkScreenBounds();
@@ -463,5 +468,6 @@ private:
     bool IsSuperMan = false;
     float changeTimeLeft = 0;
     stage::Sprite* headTipSprite = nullptr;  // a child
+    // Still written by the actions' former stand-in calls; nothing reads it.
     CallRecord record;
 };

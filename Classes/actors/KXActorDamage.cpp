@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "actors/HeroRunAccess.h"
 #include "actors/HeroStatTable.h"
 #include "actors/KXActor.h"
 #include "actors/KXNpc.h"
@@ -13,7 +14,6 @@
 #include "app/SoundId.h"
 #include "stage/actions/Actions.h"
 #include "stage/media/Animate.h"
-#include "stage/platform/GameRandom.h"
 #include "stage/skeletal/Armature.h"
 #include "world/KXBox.h"
 #include "world/KXEffectLayer.h"
@@ -46,10 +46,10 @@ void KXActor::beHit(int delta, KXBox* source) {
     }
     updateHp(delta);
     updateState(HERO_BE_HIT, false);
-    KXEffectLayer* effects = runEffects();
+    KXEffectLayer* effects = heroRun::effects();
     if (effects != nullptr) {
         char text[32];
-        const int shown = delta - static_cast<int>(stage::GameRandom::get().nextUnit() * 10);
+        const int shown = delta - static_cast<int>(heroRun::random() * 10);
         std::snprintf(text, sizeof text, "%d", shown);
         effects->showLabelBMFont(LABEL_HERO_DAMAGE, getUpPos() - stage::Vec2(10, 0), text);
     }
@@ -59,7 +59,7 @@ void KXActor::beHit(int delta, KXBox* source) {
             effects->playAnimateForBombSprite(middle, BOMB_HERO_HIT);
         }
         showBeHitEffect(source);
-        playSound(SOUND_BOARD_CLASH);
+        heroRun::sound(SOUND_BOARD_CLASH);
     }
     protectTime(kHitProtectSeconds);
 }
@@ -156,7 +156,7 @@ void KXActor::showBeHitEffect(KXBox* source) {
 }
 
 void KXActor::flashTwice(const char* animation) {
-    stage::Animate* animate = packAnimation(animation);
+    stage::Animate* animate = heroRun::animation(animation);
     if (animate == nullptr) {
         showBeHitEffectCallBack();
         return;
@@ -249,7 +249,7 @@ void KXActor::death() {
     if (getActionByTag(kDeathActionTag) != nullptr) return;
     // A return to the normal form still waiting for its 0.1 s would be stopped
     // below and never finish: the form would stay for the rest of the run.
-    completePendingReturn();
+    finishChangeToNormal();
     unschedule(&KXActor::update);
     stopAllActions();
     if (Armature != nullptr) Armature->stopAllActions();
@@ -265,7 +265,7 @@ void KXActor::death() {
         stage::RotateBy::create(0.6f, -180));
     fall->setTag(kDeathActionTag);
     runAction(fall);
-    playSound(SOUND_HERO_DIE);
+    heroRun::sound(SOUND_HERO_DIE);
     clearBoxBind(this);
 }
 
@@ -279,14 +279,14 @@ void KXActor::reset() {
     setPosition(kStartPosition);
     ActorState = HERO_JUMP;
     fly(kStartFlySeconds, true);
-    if (KXMapLayer* map = runMap()) map->extraSpeed(kBoostSeconds, kBoostAmount);
+    if (KXMapLayer* map = heroRun::map()) map->extraSpeed(kBoostSeconds, kBoostAmount);
 }
 
 void KXActor::relive() {
     resumeTimersAndActions();
     unschedule(&KXActor::update);
     schedule(&KXActor::update);
-    completePendingReturn();
+    finishChangeToNormal();
     stopAllActions();
     endEffectsForRelive();
     initDataWithSaveLevelAndType(IsSuperMan ? HERO_FORM_SUPER_MAN : HERO_FORM_NORMAL);
@@ -313,7 +313,7 @@ void KXActor::relive() {
     setPosition(kStartPosition);
     ActorState = HERO_FLY;
     fly(kStartFlySeconds, true);
-    if (KXMapLayer* map = runMap()) {
+    if (KXMapLayer* map = heroRun::map()) {
         map->extraSpeed(kBoostSeconds, kBoostAmount);
         map->createBaseMap(kBaseRoad);
     }
@@ -327,12 +327,4 @@ void KXActor::endEffectsForRelive() {
     flyCallBack();
     hideAllTips();
     setVisible(true);
-}
-
-void KXActor::completePendingReturn() {
-    // Only between changeToNomal and its callback is the hero transformed with
-    // the normal form's values (whose power is 0).
-    if (!IsSuperMan || Power > 0) return;
-    stopActionByTag(kChangeToNormalActionTag);
-    changeToNormalCallBack();
 }

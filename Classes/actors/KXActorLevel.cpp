@@ -2,6 +2,7 @@
 // raises his values at once and is stored at once; the same rule on the saved
 // values alone serves the lobby's experience prizes.
 
+#include "actors/HeroRunAccess.h"
 #include "actors/HeroStatTable.h"
 #include "actors/KXActor.h"
 #include "app/KXGameSave.h"
@@ -26,7 +27,7 @@ void KXActor::updateExp(int amount) {
     if (Level >= kMaxLevel) return;
     const bool treeSpirit = KXGameSave::sharedGameSave()->getDataById(SAVE_SPRITE_ON_TREE, false) == 1;
     Exp += treeSpirit ? kTreeSpiritFactor * amount : amount;
-    KXGameHud* hud = runHud();
+    KXGameHud* hud = heroRun::hud();
     if (Exp >= CurrentExpMax) {
         updateLevel(1);
         KXGameSave::sharedGameSave()->updateValue(SAVE_LEVEL, Level, true);
@@ -55,16 +56,16 @@ void KXActor::updateLevel(int amount) {
 }
 
 void KXActor::showLevelUp() {
-    playSound(SOUND_LEVEL_UP);
+    heroRun::sound(SOUND_LEVEL_UP);
     if (!isCanBeControl() || IsInCar || IsInPlane) return;
-    if (KXEffectLayer* effects = runEffects())
+    if (KXEffectLayer* effects = heroRun::effects())
         effects->playAnimateForBombSprite(getPosition(), BOMB_LEVEL_UP);
     if (levelUpSprite == nullptr) return;
     levelUpSprite->setOpacity(255);
     levelUpSprite->setVisible(true);
     levelUpSprite->stopAllActions();
     std::vector<stage::FiniteTimeAction*> steps;
-    if (stage::Animate* animation = packAnimation("level_up")) steps.push_back(animation);
+    if (stage::Animate* animation = heroRun::animation("level_up")) steps.push_back(animation);
     steps.push_back(stage::FadeOut::create(kLevelUpFadeSeconds));
     steps.push_back(stage::CallFunc::create([this] { hideLevelUp(); }));
     levelUpSprite->runAction(stage::Sequence::create(steps));

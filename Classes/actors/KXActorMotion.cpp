@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "actors/HeroRunAccess.h"
 #include "actors/KXActor.h"
 #include "actors/KXNpc.h"
 #include "actors/SkillId.h"
@@ -84,10 +85,10 @@ void KXActor::checkScreenBounds() {
 }
 
 void KXActor::fallIntoGap() {
-    KXMapLayer* map = runMap();
+    KXMapLayer* map = heroRun::map();
     if (map != nullptr && map->getWaitForSuperMode()) {
         setPosition(kSuperModeEntry);
-        if (KXControlLayer* control = runControl()) control->showSuperMode();
+        if (KXControlLayer* control = heroRun::control()) control->showSuperMode();
         map->setWaitForSuperMode(false);
         return;
     }
@@ -112,7 +113,7 @@ void KXActor::updateGravityEffect(float dt) {
 
 void KXActor::updateCollide(float /*dt*/) {
     if (IsInBigSkill && CurrentBigSkill == SKILL_BATTLEAX) return;
-    KXMapLayer* map = runMap();
+    KXMapLayer* map = heroRun::map();
     stage::RefList<KXBox>* boxes = map != nullptr ? map->getBoxArray() : nullptr;
     stage::Vec2 p = getPosition();
     isLandedInPass = false;
@@ -170,7 +171,8 @@ void KXActor::collideWithSolid(KXBox* box, int ox, int oy, stage::Vec2& p) {
     // A bounce does not count as standing.
     if (box->getType() == BOX_BOUNCE_STONE) {
         jump(static_cast<float>(BaseJumpHigh), true);
-        if (KXMapLayer* map = runMap()) map->extraSpeed(kBounceStoneBoostSeconds, kBounceStoneBoostAmount);
+        if (KXMapLayer* map = heroRun::map())
+            map->extraSpeed(kBounceStoneBoostSeconds, kBounceStoneBoostAmount);
         return;
     }
     jump(static_cast<float>(BaseJumpHigh) * kBounceFactor, true);
@@ -184,14 +186,14 @@ void KXActor::landOnRoad(KXBox* box, int oy, stage::Vec2& p) {
     auto* road = dynamic_cast<KXRoad*>(box);
     if (road == nullptr) return;
     StandHighLevel = road->getHight();
-    KXMapLayer* map = runMap();
+    KXMapLayer* map = heroRun::map();
     road->standEffect(map != nullptr ? map->getSpeed() : 0);
 }
 
 void KXActor::collideOver(float dt) {
     if (IsOnLand) updateState(IsOnBlock ? HERO_STAND : HERO_RUN, false);
     if (ActorState == HERO_DIZZY || IsInPlane) return;
-    KXMapLayer* map = runMap();
+    KXMapLayer* map = heroRun::map();
     const float gap = map != nullptr ? map->updateMoveGapWithHeroState(dt) : 0;
     if (!IsBindX) return;
     const float x = getPositionX();
@@ -206,7 +208,7 @@ void KXActor::collideOver(float dt) {
 
 void KXActor::updateCollideNpc(float /*dt*/) {
     if (IsFlying || IsInBigSkill) return;
-    KXMapLayer* map = runMap();
+    KXMapLayer* map = heroRun::map();
     stage::RefList<KXNpc>* enemies = map != nullptr ? map->getNpcArray() : nullptr;
     if (enemies == nullptr) return;
     isLandedInPass = IsOnLand;
@@ -266,7 +268,7 @@ stage::Vec2 KXActor::getBottomPos() const {
 
 void KXActor::repairPosYOnRoad() {
     float y = kDefaultRoadTop;
-    KXMapLayer* map = runMap();
+    KXMapLayer* map = heroRun::map();
     if (stage::RefList<KXBox>* boxes = map != nullptr ? map->getBoxArray() : nullptr) {
         const float x = getPositionX();
         for (KXBox* box : *boxes) {
@@ -282,7 +284,7 @@ void KXActor::repairPosYOnRoad() {
 }
 
 void KXActor::clearBoxBind(stage::Node* object) {
-    KXMapLayer* map = runMap();
+    KXMapLayer* map = heroRun::map();
     stage::RefList<KXBox>* boxes = map != nullptr ? map->getBoxArray() : nullptr;
     if (boxes == nullptr || object == nullptr) return;
     for (KXBox* box : *boxes) {

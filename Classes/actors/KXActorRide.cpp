@@ -1,19 +1,194 @@
+// The hero's two rides, the motorbike and the plane: the ride's picture takes
+// the armature's place and is his collision box, the HUD shows the ride's
+// controls, and a timed action ends the ride after a one-second warning.
+
+#include "actors/HeroRunAccess.h"
 #include "actors/KXActor.h"
+#include "hud/KXGameHud.h"
+#include "stage/media/Sprite.h"
+#include "stage/skeletal/Armature.h"
+#include "world/KXBox.h"
 
-void KXActor::inCar(float /*seconds*/, KXBox* /*box*/) {}
+namespace {
 
-void KXActor::inCarPreviousCallBack() {}
+constexpr float kWarningSeconds = 1.0f;
+constexpr int kWarningBlinks = 5;
+constexpr float kWheelTurnSeconds = 0.2f;
+constexpr int kExhaustFireTag = 11;
+constexpr int kPlaneFireTag = 14;
+constexpr float kCarSpeedUpSeconds = 0.1f;
+constexpr int kBoostAmount = 700;
+constexpr float kPlaneShotInterval = 0.055f;
+// The plane's muzzle, from the hero's position.
+constexpr stage::Vec2 kPlaneMuzzle(70, -34);
+constexpr stage::Vec2 kPlaneLandingPoint(200, 380);
+constexpr int kPlaneRiseSpeed = 3;
+constexpr int kPlaneLandSpeed = 6;
+constexpr float kGravity = 3500;
 
-void KXActor::inCarCallBack() {}
+stage::Sprite* addPiece(stage::Node* parent, const char* frame, const stage::Vec2& at, int z) {
+    stage::Sprite* piece = stage::Sprite::createWithSpriteFrameName(frame);
+    if (piece == nullptr) return nullptr;
+    piece->setPosition(at);
+    parent->addChild(piece, z);
+    return piece;
+}
 
-void KXActor::carJump() {}
+void addWheel(stage::Node* bike, const stage::Vec2& at) {
+    if (stage::Sprite* wheel = addPiece(bike, "mot_lunt.png", at, -1))
+        wheel->runAction(stage::RepeatForever::create(stage::RotateBy::create(kWheelTurnSeconds, 180)));
+}
 
-void KXActor::carSpeedUp() {}
+// The motorbike node: frame with its rider, two turning wheels, the exhaust fire
+// that the speed-up shows. Its content size is left empty for the caller.
+stage::Node* buildMotorbike(stage::Sprite*& frame) {
+    stage::Node* bike = stage::Node::create();
+    frame = addPiece(bike, "MTL.png", stage::Vec2(0, 0), 0);
+    if (frame != nullptr) {
+        frame->setAnchorPoint(stage::Vec2(0, 0));
+        addPiece(frame, "body.png", stage::Vec2(70, 68), 0);
+    }
+    addWheel(bike, stage::Vec2(45, 18));
+    addWheel(bike, stage::Vec2(111, 18));
+    if (stage::Sprite* fire = addPiece(bike, "eff_misslefire0.png", stage::Vec2(5, 45), -1)) {
+        fire->setTag(kExhaustFireTag);
+        fire->setScale(0.7f);
+        fire->setOpacity(0);
+    }
+    return bike;
+}
 
-void KXActor::inPlane(float /*seconds*/, KXBox* /*box*/) {}
+void startRideEffects() {
+    if (KXEffectLayer* effects = heroRun::effects()) effects->showWindEffect();
+    if (KXGameHud* hud = heroRun::hud()) hud->changeControls();
+}
 
-void KXActor::inPlanePreviousCallBack() {}
+void endRideEffects() {
+    if (KXGameHud* hud = heroRun::hud()) hud->changeControls();
+    if (KXEffectLayer* effects = heroRun::effects()) effects->hideWindEffect();
+}
 
-void KXActor::inPlaneCallBack() {}
+}  // namespace
 
-void KXActor::updateForShotInPlane(float /*dt*/) {}
+stage::Action* KXActor::runEffectTimeline(float seconds, int tag, void (KXActor::*warning)(),
+                                          void (KXActor::*end)()) {
+    stage::Action* timeline = stage::Sequence::create(
+        stage::DelayTime::create(seconds), stage::CallFunc::create([this, warning] { (this->*warning)(); }),
+        stage::DelayTime::create(kWarningSeconds), stage::CallFunc::create([this, end] { (this->*end)(); }));
+    timeline->setTag(tag);
+    return runAction(timeline);
+}
+
+void KXActor::inCar(float seconds, KXBox* box) {
+    if (IsInCar) return;
+    IsInCar = true;
+    hugeCallBack();
+    hideDefense();
+    if (Armature != nullptr) Armature->setVisible(false);
+    startRideEffects();
+    KXGameSound::sharedEngine()->playEffectById(SOUND_MUSIC_2021, true, false);
+    const stage::Vec2 start = box != nullptr ? convertToWorldSpace(box->getPosition()) : getPosition();
+    stage::Sprite* frame = nullptr;
+    stage::Node* bike = buildMotorbike(frame);
+    addChild(bike, kMotorbikeTag, kMotorbikeTag);
+    // Taken while the node is still empty, so the frame stands at the node's origin.
+    changeContentSize(0);
+    setPosition(start);
+    if (frame != nullptr) bike->setContentSize(frame->getContentSize());
+    runEffectTimeline(seconds, kCarActionTag, &KXActor::inCarPreviousCallBack, &KXActor::inCarCallBack);
+}
+
+void KXActor::inCarPreviousCallBack() {
+    if (stage::Node* bike = getChildByTag(kMotorbikeTag))
+        bike->runAction(stage::Blink::create(kWarningSeconds, kWarningBlinks));
+}
+
+void KXActor::inCarCallBack() {
+    if (!IsInCar) return;
+    KXGameSound::sharedEngine()->playBackgroundMusic();
+    IsInCar = false;
+    stopActionByTag(kCarActionTag);
+    changeContentSize(2);
+    removeChildByTag(kMotorbikeTag, true);
+    if (Armature != nullptr) Armature->setVisible(true);
+    endRideEffects();
+}
+
+void KXActor::carJump() {
+    heroRun::sound(SOUND_DRIFT);
+    jump(0, false);
+}
+
+void KXActor::carSpeedUp() {
+    heroRun::sound(SOUND_DRIFT);
+    stage::Node* bike = getChildByTag(kMotorbikeTag);
+    if (stage::Node* fire = bike != nullptr ? bike->getChildByTag(kExhaustFireTag) : nullptr) {
+        fire->setOpacity(255);
+        fire->stopAllActions();
+        // Restarted on every press.
+        stage::Animate* burst = heroRun::animation("fire_end");
+        stage::FiniteTimeAction* twice = burst != nullptr ? stage::Repeat::create(burst, 2) : nullptr;
+        fire->runAction(twice != nullptr ? stage::Sequence::create(twice, stage::FadeOut::create(0.1f))
+                                         : stage::Sequence::create(stage::FadeOut::create(0.1f)));
+    }
+    if (KXMapLayer* map = heroRun::map()) map->extraSpeed(kCarSpeedUpSeconds, kBoostAmount);
+}
+
+void KXActor::inPlane(float seconds, KXBox* box) {
+    if (IsInPlane) return;
+    IsInPlane = true;
+    hugeCallBack();
+    hideDefense();
+    if (Armature != nullptr) Armature->setVisible(false);
+    Speed = 0;
+    IsOnLand = false;
+    IsOnBlock = false;
+    ActorState = HERO_STAND;
+    startRideEffects();
+    const stage::Vec2 start = box != nullptr ? convertToWorldSpace(box->getPosition()) : getPosition();
+    if (stage::Sprite* plane = stage::Sprite::createWithSpriteFrameName("super_plane.png")) {
+        addChild(plane, kPlaneTag, kPlaneTag);
+        changeContentSize(1);
+        plane->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+        if (stage::Sprite* fire = addPiece(plane, "eff_misslefire0.png", stage::Vec2(-35, 30), -14)) {
+            fire->setTag(kPlaneFireTag);
+            heroRun::playForever(fire, "fire_end");
+        }
+    }
+    setPosition(start);
+    runEffectTimeline(seconds, kPlaneActionTag, &KXActor::inPlanePreviousCallBack, &KXActor::inPlaneCallBack);
+    ActorGravity = 0;
+    schedule(&KXActor::updateForShotInPlane, kPlaneShotInterval);
+    if (KXMapLayer* map = heroRun::map()) map->planeFlyToSky(kPlaneRiseSpeed);
+}
+
+void KXActor::inPlanePreviousCallBack() {
+    if (stage::Node* plane = getChildByTag(kPlaneTag))
+        plane->runAction(stage::Blink::create(kWarningSeconds, kWarningBlinks));
+    setPosition(kPlaneLandingPoint);
+    if (KXMapLayer* map = heroRun::map()) map->planeLandOnRoad(kPlaneLandSpeed);
+    // The run interface's joystick is hidden here; the HUD of this build has none.
+}
+
+void KXActor::inPlaneCallBack() {
+    if (!IsInPlane) return;
+    IsInPlane = false;
+    stopActionByTag(kPlaneActionTag);
+    changeContentSize(2);
+    removeChildByTag(kPlaneTag, true);
+    if (Armature != nullptr) Armature->setVisible(true);
+    endRideEffects();
+    ActorGravity = kGravity;
+    unschedule(&KXActor::updateForShotInPlane);
+    if (KXMapLayer* map = heroRun::map()) map->planeLandOnRoad(kPlaneLandSpeed);
+}
+
+void KXActor::updateForShotInPlane(float /*dt*/) {
+    KXMapLayer* map = heroRun::map();
+    stage::Node* objectLayer = map != nullptr ? map->getChildByTag(1) : nullptr;
+    if (objectLayer == nullptr) return;
+    stage::Vec2 muzzle = getPosition() + kPlaneMuzzle;
+    if (getParent() != nullptr) muzzle = getParent()->convertToWorldSpace(muzzle);
+    if (KXBox* shot = map->addBullet(BOX_PLANE_BULLET, objectLayer->convertToNodeSpace(muzzle)))
+        shot->setAttackValue(getRealAttackValue());
+}

@@ -1,5 +1,74 @@
+// The hero's two big skills (the star hand's eight-second flight of star shots,
+// the battle axe's three-movement strike on every enemy), the blade slash, and
+// his shot at the boss of the gold area's super mode.
+
+#include <cstring>
+
+#include "actors/HeroRunAccess.h"
 #include "actors/KXActor.h"
+#include "actors/KXNpc.h"
 #include "actors/SkillId.h"
+#include "hud/KXGameHud.h"
+#include "stage/media/ProgressTimer.h"
+#include "stage/media/ProgressTo.h"
+#include "stage/media/Sprite.h"
+#include "world/KXBox.h"
+
+namespace {
+
+constexpr float kStarHandSeconds = 8.0f;
+constexpr float kStarHandBoostSeconds = 8.5f;
+constexpr int kBoostAmount = 700;
+constexpr float kStarHandTick = 0.5f;
+constexpr float kStarShotHeight = 480;
+constexpr float kOverlayScale = 1.5f;
+constexpr std::uint8_t kOverlayOpacity = 170;
+constexpr float kOverlayInSeconds = 0.4f;
+constexpr float kOverlayOutSeconds = 0.3f;
+constexpr float kGravity = 3500;
+constexpr float kBossShareOfBigBlow = 0.01f;
+constexpr double kSuperModeShotChance = 0.7;
+constexpr float kSuperModeShotScale = 0.7f;
+constexpr float kSuperModeShotSpeed = 700;
+// Where the blade lands: x 550, at the height of the road there or 80.
+constexpr float kBladeLandingX = 550;
+constexpr float kBladeGroundDefault = 80;
+
+void releaseHudTouches() {
+    if (KXGameHud* hud = heroRun::hud()) hud->setIsTouchLock(false);
+}
+
+void dimMap(float seconds) {
+    stage::Node* overlay = heroRun::mapOverlay();
+    if (overlay == nullptr) return;
+    overlay->setScale(kOverlayScale);
+    overlay->runAction(stage::FadeTo::create(seconds, kOverlayOpacity));
+}
+
+void undimMapAndResume() {
+    if (stage::Node* overlay = heroRun::mapOverlay())
+        overlay->runAction(stage::FadeOut::create(kOverlayOutSeconds));
+    if (KXMapLayer* map = heroRun::map()) map->resume();
+}
+
+bool isRoadPiece(int kind) {
+    return kind == BOX_ROAD || kind == BOX_ROAD_GAP || kind == BOX_ROAD_GOLD;
+}
+
+// The world height of the road across x 550 (the last such piece in list order).
+float groundUnderBlade(const KXMapLayer* map) {
+    float ground = kBladeGroundDefault;
+    if (map == nullptr || map->getBoxArray() == nullptr) return ground;
+    for (KXBox* box : *map->getBoxArray()) {
+        if (box == nullptr) break;
+        if (!isRoadPiece(box->getType())) continue;
+        if (box->getLeftPos().x <= kBladeLandingX && box->getRightPos().x >= kBladeLandingX)
+            ground = box->getWorldPos(box->getUpPos()).y;
+    }
+    return ground;
+}
+
+}  // namespace
 
 int KXActor::getSkillByIndex(int slot, int heroIndex) {
     if (heroIndex != 0) return SKILL_NONE;
@@ -8,44 +77,222 @@ int KXActor::getSkillByIndex(int slot, int heroIndex) {
     return SKILL_NONE;
 }
 
-void KXActor::showBigSkill(int /*skill*/) {}
+void KXActor::showBigSkill(int skill) {
+    if (IsInBigSkill) return;
+    if (skill == SKILL_STAR_HAND) showStarHand();
+    if (skill == SKILL_BATTLEAX) showNewBattleax();
+}
 
 bool KXActor::isTapToShotStarHand() const {
     return IsInBigSkill && CurrentBigSkill == SKILL_STAR_HAND;
 }
 
-void KXActor::shotOneHand() {}
+void KXActor::shotOneHand() {
+    if (CurrentBigSkill != SKILL_STAR_HAND) return;
+    heroRun::sound(SOUND_SKILL_STAR);
+    KXMapLayer* map = heroRun::map();
+    if (map == nullptr) return;
+    // From the left edge of the level, at a random height.
+    const float y = static_cast<float>(heroRun::random() * kStarShotHeight);
+    KXBox* shot = map->addBullet(BOX_STAR_HAND_BULLET, stage::Vec2(0, y));
+    if (shot == nullptr) return;
+    shot->setAttackValue(Skill1Value);
+    heroRun::playForever(shot, "hero_bullet_2");
+}
 
 void KXActor::shotBulletToSuperModeBoss(const stage::Vec2& target) {
     record.add("shotBulletToSuperModeBoss", {target.x, target.y});
+    // The sound comes with every tap, the shot with seven in ten.
+    heroRun::sound(SOUND_ATTACK_6320);
+    if (heroRun::random() > kSuperModeShotChance) return;
+    KXMapLayer* map = heroRun::map();
+    KXBox* shot = map != nullptr ? map->addBullet(BOX_STAR_HAND_BULLET, getRightPos()) : nullptr;
+    if (shot == nullptr) return;
+    shot->setScale(kSuperModeShotScale);
+    shot->setAttackValue(getRealAttackValue());
+    // It flies its own straight line, not with the road.
+    shot->setMoveWithMap(false);
+    heroRun::playForever(shot, "hero_bullet_2");
+    const float seconds = shot->getPosition().distance(target) / kSuperModeShotSpeed;
+    // A shot that strikes something is removed first, which stops this flight.
+    shot->runAction(stage::Sequence::create(
+        stage::MoveTo::create(seconds, target),
+        stage::CallFuncN::create([this](stage::Node* node) { callBackForRemoveBox(node); })));
 }
 
-void KXActor::showStarHand() {}
+void KXActor::showStarHand() {
+    releaseHudTouches();
+    IsInBigSkill = true;
+    CurrentBigSkill = SKILL_STAR_HAND;
+    IsOnBlock = false;
+    fly(kStarHandSeconds, true);
+    if (KXMapLayer* map = heroRun::map()) map->extraSpeed(kStarHandBoostSeconds, kBoostAmount);
+    schedule(&KXActor::updateForShotAllScreen, kStarHandTick);
+    runAction(stage::Sequence::create(stage::DelayTime::create(kStarHandSeconds),
+                                      stage::CallFunc::create([this] { showStarHandCallBack(); })));
+}
 
-void KXActor::updateForShotAllScreen(float /*dt*/) {}
+void KXActor::updateForShotAllScreen(float /*dt*/) {
+    // 1 and 2 with a chance of 3 in 10 each, 3 and 4 with 2 in 10.
+    const int shots = static_cast<int>(heroRun::random() * 10) % 4 + 1;
+    for (int i = 0; i < shots; ++i)
+        shotOneHand();
+}
 
-void KXActor::showStarHandCallBack() {}
+void KXActor::showStarHandCallBack() {
+    // CurrentBigSkill stays SKILL_STAR_HAND; the flight ends on its own timing.
+    IsInBigSkill = false;
+    unschedule(&KXActor::updateForShotAllScreen);
+}
 
-void KXActor::showNewBattleax() {}
+void KXActor::showNewBattleax() {
+    if (IsInBigSkill) return;
+    repairPosYOnRoad();
+    if (flyEffectSprite != nullptr) flyEffectSprite->setOpacity(0);
+    if (shieldSprite != nullptr) shieldSprite->setOpacity(0);
+    IsBindX = false;
+    IsInBigSkill = true;
+    CurrentBigSkill = SKILL_BATTLEAX;
+    IsIgnoreGravity = true;
+    ActorGravity = 0;
+    Speed = 0;
+    // Starts the current attack step as any attack does; the axe's first
+    // movement then takes its place. The strike goes on from the ends of the
+    // movements ("attak_Z_1b", "2b", "3b").
+    updateState(HERO_ATTACK, true);
+    playAnimateByName("attak_Z_1b");
+    dimMap(kOverlayInSeconds);
+    if (KXMapLayer* map = heroRun::map()) map->pause();
+}
 
-void KXActor::showNewBattleaxCallBack() {}
+void KXActor::showNewBattleaxCallBack() {
+    releaseHudTouches();
+    if (flyEffectSprite != nullptr) flyEffectSprite->setOpacity(255);
+    if (shieldSprite != nullptr) shieldSprite->setOpacity(255);
+    IsBindX = true;
+    IsInBigSkill = false;
+    CurrentBigSkill = SKILL_NONE;
+    IsIgnoreGravity = false;
+    ActorGravity = kGravity;
+    ActorState = HERO_ATTACK_END;
+    updateState(HERO_RUN, true);
+    undimMapAndResume();
+}
 
-void KXActor::showNewBattleaxDamage(const char* /*eventName*/) {}
+void KXActor::showNewBattleaxDamage(const char* eventName) {
+    heroRun::sound(SOUND_HIT);
+    axeBlow(eventName != nullptr && std::strcmp(eventName, "battleax_big_fire") == 0);
+}
 
-void KXActor::showBattleaxCallBack1() {}
+void KXActor::axeBlow(bool big) {
+    KXMapLayer* map = heroRun::map();
+    if (map == nullptr) return;
+    if (map->getNpcArray() != nullptr) {
+        for (const stage::RefPtr<KXNpc>& held : map->getNpcArray()->snapshot()) {
+            KXNpc* npc = held.get();
+            if (npc == nullptr) break;
+            if (!big) {
+                npc->beHit(-BaseAttackValue, false);
+            } else if (!npc->getIsBoss()) {
+                npc->beHit(-npc->getHpMax(), true);
+            } else {
+                npc->beHit(-static_cast<int>(npc->getHpMax() * kBossShareOfBigBlow + Skill2Value), true);
+            }
+        }
+    }
+    // Every shot goes, the hero's and the pet's too.
+    if (map->getBulletArray() != nullptr)
+        for (const stage::RefPtr<KXBox>& shot : map->getBulletArray()->snapshot())
+            if (shot) shot->remove();
+}
 
-void KXActor::showBattleaxCallBack2(stage::Node* /*sprite*/) {}
+void KXActor::showBattleaxCallBack1() {
+    heroRun::sound(SOUND_SKILL_AXE);
+    stage::Sprite* flash = stage::Sprite::createWithSpriteFrameName("eff_h_hg0.png");
+    if (flash == nullptr || getParent() == nullptr) return;
+    flash->setScale(2);
+    flash->setPosition(getUpPos() + stage::Vec2(0, 70));
+    getParent()->addChild(flash, 100);
+    std::vector<stage::FiniteTimeAction*> steps{
+        heroRun::animation("change_in"), heroRun::animation("change_out"),
+        stage::CallFuncN::create([this](stage::Node* node) { showBattleaxCallBack2(node); })};
+    std::erase(steps, nullptr);
+    flash->runAction(stage::Sequence::create(steps));
+}
 
-void KXActor::showBattleaxCallBack3(stage::Node* /*blade*/) {}
+void KXActor::showBattleaxCallBack2(stage::Node* sprite) {
+    const stage::Vec2 at = sprite->getPosition();
+    sprite->removeFromParent(true);
+    KXEffectLayer* effects = heroRun::effects();
+    stage::Sprite* picture = stage::Sprite::create("game/eff_h_ft.png");
+    stage::ProgressTimer* blade = picture != nullptr ? stage::ProgressTimer::create(picture) : nullptr;
+    if (blade == nullptr || effects == nullptr) return;
+    // A bar that grows from the bottom up.
+    blade->setType(stage::ProgressTimerType::Bar);
+    blade->setMidpoint(stage::Vec2(0.5f, 0));
+    blade->setBarChangeRate(stage::Vec2(0, 1));
+    blade->setPosition(at);
+    blade->setPercentage(0);
+    blade->setAnchorPoint(stage::Vec2(0.45f, 0.1f));
+    blade->setRotation(-34);
+    blade->setScale(0.7f);
+    effects->addChild(blade, -1);
+    blade->runAction(stage::Sequence::create(
+        stage::ProgressTo::create(0.5f, 100),
+        stage::CallFuncN::create([this](stage::Node* node) { showBattleaxCallBack3(node); })));
+}
 
-void KXActor::showBattleaxCallBack4(stage::Node* /*blade*/) {}
+void KXActor::showBattleaxCallBack3(stage::Node* blade) {
+    auto step = [this](void (KXActor::*callback)(stage::Node*)) {
+        return stage::CallFuncN::create([this, callback](stage::Node* node) { (this->*callback)(node); });
+    };
+    blade->runAction(stage::Sequence::create(
+        stage::RotateBy::create(0.08f, -70),
+        stage::Spawn::create(stage::RotateBy::create(0.13f, 150), stage::ScaleTo::create(0.13f, 0.9f)),
+        stage::Hide::create(), step(&KXActor::showBattleaxCallBack4), stage::DelayTime::create(0.05f),
+        stage::Show::create(), stage::RotateTo::create(0.05f, 90), step(&KXActor::showBattleaxCallBack5),
+        stage::DelayTime::create(0.4f), stage::FadeOut::create(0.2f), step(&KXActor::showBattleaxCallBack6),
+        step(&KXActor::removeSelfCallBack)));
+    flyCallBack();
+    IsIgnoreGravity = false;
+    ActorGravity = kGravity;
+    playAnimateByName("skill_2");
+    if (KXMapLayer* map = heroRun::map()) map->setIsMapStop(true);
+    undimMapAndResume();
+}
 
-void KXActor::showBattleaxCallBack5(stage::Node* /*blade*/) {}
+void KXActor::showBattleaxCallBack4(stage::Node* blade) {
+    const float ground = groundUnderBlade(heroRun::map());
+    // The blade keeps the ground height for the strike's spark.
+    blade->setTag(static_cast<int>(ground));
+    blade->setScale(1.2f);
+    blade->setAnchorPoint(stage::Vec2(0.4f, -0.5f));
+    blade->setPosition(206, ground + 120);
+    blade->setRotation(60);
+    if (KXEffectLayer* effects = heroRun::effects())
+        effects->playAnimateForBombSprite(stage::Vec2(489, 308), BOMB_BATTLEAX_LIGHT);
+}
 
-void KXActor::showBattleaxCallBack6(stage::Node* /*blade*/) {}
+void KXActor::showBattleaxCallBack5(stage::Node* blade) {
+    KXMapLayer* map = heroRun::map();
+    if (map != nullptr) map->shake(0.3f);
+    if (KXEffectLayer* effects = heroRun::effects())
+        effects->playAnimateForBombSprite(stage::Vec2(kBladeLandingX, static_cast<float>(blade->getTag())),
+                                          BOMB_BATTLEAX_HIT);
+    axeBlow(true);
+    IsInBigSkill = false;
+    CurrentBigSkill = SKILL_NONE;
+    updateState(HERO_RUN, true);
+}
+
+void KXActor::showBattleaxCallBack6(stage::Node* /*blade*/) {
+    if (KXMapLayer* map = heroRun::map()) map->setIsMapStop(false);
+}
 
 void KXActor::removeSelfCallBack(stage::Node* node) {
     if (node != nullptr) node->removeFromParent(true);
 }
 
-void KXActor::callBackForRemoveBox(stage::Node* /*node*/) {}
+void KXActor::callBackForRemoveBox(stage::Node* node) {
+    if (auto* box = dynamic_cast<KXBox*>(node)) box->remove();
+}

@@ -2,6 +2,7 @@
 // through, what each state plays on entry, the reaction to finished movements,
 // the combo window and the warning over his head.
 
+#include "actors/HeroRunAccess.h"
 #include "actors/KXActor.h"
 #include "app/SoundId.h"
 #include "stage/actions/Actions.h"
@@ -68,7 +69,7 @@ void KXActor::enterState(int state) {
     switch (state) {
         case HERO_JUMP:
             playAnimateByName(IsOnLand ? "jump_1" : "jump_2");
-            playSound(SOUND_ATTACK_START);
+            heroRun::sound(SOUND_ATTACK_START);
             break;
         case HERO_STAND:
             playAnimateByName("stand");
@@ -104,7 +105,7 @@ void KXActor::showFlyEffect() {
     flyEffectSprite->setOpacity(255);
     flyEffectSprite->setAnchorPoint(stage::Vec2(0.8f, 0.48f));
     flyEffectSprite->setPosition(getContentSize().width / 2, getContentSize().height / 2);
-    if (stage::Animate* animation = packAnimation("fly_effect"))
+    if (stage::Animate* animation = heroRun::animation("fly_effect"))
         flyEffectSprite->runAction(stage::RepeatForever::create(animation));
 }
 
@@ -138,7 +139,7 @@ void KXActor::animationEvent(stage::Armature* /*armature*/, stage::MovementEvent
 }
 
 void KXActor::endTransformationCutScene() {
-    if (KXMapLayer* map = runMap()) {
+    if (KXMapLayer* map = heroRun::map()) {
         if (stage::Node* overlay = map->getChildByTag(kMapOverlayTag))
             overlay->runAction(stage::FadeOut::create(kOverlayFadeOutSeconds));
         map->resume();

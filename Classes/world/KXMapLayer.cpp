@@ -25,6 +25,7 @@
 
 namespace {
 
+constexpr const char* kTag = "map";
 constexpr float kStartSpeed = 600;
 constexpr float kMaxSpeed = 1000;
 constexpr int kSpeedBoostActionTag = 9;
@@ -65,6 +66,9 @@ constexpr int kTopMapLevel = kMapLevelCount - 1;
 constexpr float kBossEntranceShake = 1.5f;
 constexpr float kBossBesideRoadX = 100;
 
+// Turns of the build loop in a row that lay nothing before the frame gives up.
+constexpr int kMaxStalledTurns = 64;
+
 // Every frame, and the 1.2 s fly-in check of the enemies.
 constexpr float kEveryFrame = 0;
 constexpr float kNpcCreateInterval = 1.2f;
@@ -98,18 +102,9 @@ KXControlLayer* runControl() {
     return KXGameMediator::sharedMediator()->getControlLayer();
 }
 
-KXActor* runHero() {
-    KXControlLayer* control = runControl();
-    return control == nullptr ? nullptr : control->getActor();
-}
-
 bool inSuperModeRun() {
     KXControlLayer* control = runControl();
     return control != nullptr && control->getIsInSuperMode();
-}
-
-float windowWidth() {
-    return stage::Director::get().getWinSize().width;
 }
 
 bool isRoadPiece(int type) {
@@ -121,6 +116,15 @@ bool isPooledKind(int type) {
 }
 
 }  // namespace
+
+KXActor* KXMapLayer::runHero() {
+    KXControlLayer* control = runControl();
+    return control == nullptr ? nullptr : control->getActor();
+}
+
+float KXMapLayer::windowWidth() {
+    return stage::Director::get().getWinSize().width;
+}
 
 KXMapLayer* KXMapLayer::create() {
     return stage::createObject<KXMapLayer>();
@@ -260,6 +264,8 @@ void KXMapLayer::initEffectPictures(stage::Node* holder) {
 // --- frame -------------------------------------------------------------------
 
 void KXMapLayer::update(float dt) {
+    // The tutorial may call it directly; there is nothing to move before the build.
+    if (!built) return;
     updateHorizontalPosition(dt);
     const float gap = updateMoveGapWithHeroState(dt);
     if (!FightWithBoss && !inSuperModeRun()) Length += gap;
@@ -282,8 +288,19 @@ void KXMapLayer::moveBoxesWithMap(float dt, float gap) {
 
 void KXMapLayer::buildAhead() {
     const float width = windowWidth();
-    while (leftLine <= width)
+    int stalled = 0;
+    while (leftLine <= width) {
+        const float before = leftLine;
         layNextPiece();
+        stalled = leftLine == before ? stalled + 1 : 0;
+        // A row of no blocks lays nothing now and then; nothing for this long means
+        // the road cannot be laid at all (its pictures are missing): give up the frame.
+        if (stalled < kMaxStalledTurns) continue;
+        if (!reportedStalledBuild)
+            STAGE_LOG_ERROR(kTag, "the road cannot be laid: no piece advances the build edge");
+        reportedStalledBuild = true;
+        return;
+    }
 }
 
 void KXMapLayer::layNextPiece() {

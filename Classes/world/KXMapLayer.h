@@ -19,6 +19,7 @@ class ParticleSystem;
 class Sprite;
 }  // namespace stage
 
+class KXActor;
 class KXBox;
 class KXNpc;
 class KXRoad;
@@ -166,6 +167,9 @@ public:
     KXMapLayer() = default;
 
 private:
+    // The run's hero (through the control layer), null outside a run.
+    static KXActor* runHero();
+    static float windowWidth();
     void initHolders();
     void initEffectPictures(stage::Node* holder);
     // Object Pool: a box leaving play, by either path, goes through here.
@@ -222,6 +226,7 @@ private:
     BoxList* BulletArray = nullptr;  // owned
     KXNpc* CurrentBoss = nullptr;
     bool built = false;
+    bool reportedStalledBuild = false;
 
 public:
     // --- fight (begin)
@@ -266,10 +271,32 @@ public:
     bool collideWithPlayer(const stage::Rect& rect, KXBox* box);
     void clearBulletBind(stage::Ref* npc);
 
-    // Until the gold area is built: its calls, recorded.
+    // What the control layer asked of the gold area (showGoldArea,
+    // hideSuperModeBoss), for the run's tests.
     const CallRecord& calls() const { return record; }
 
 private:
+    // The run's layers through the registry; null outside a run. (The class
+    // keys declare the classes at namespace scope.)
+    static class KXControlLayer* fightControl();
+    static class KXActor* fightHero();
+    static class KXGameHud* fightHud();
+    static class KXEffectLayer* fightEffects();
+    static bool isBlackHoleRun();
+    // The next random value in [0, 1).
+    static double fightDraw();
+    // Enemies and shots ride with the road at their own speed.
+    static void moveWithRoad(KXBox* object, float dt, float gap);
+    stage::Node* worldHolder() const;
+    // The stage boss of a stage number (any integer), from bossTypeTable.
+    static int bossTypeOfStage(int stage);
+    // A boss's or an escort's hit points: twice the kind's, times one more for every 8 stages.
+    void raiseBossHp(KXNpc* npc) const;
+    void endBossFight();
+    void killEveryEnemy();
+    // The pet leaves the gold area when no fighting pet is saved.
+    void sendAwayUnsavedPet();
+
     CallRecord record;
     // --- fight (end)
 };

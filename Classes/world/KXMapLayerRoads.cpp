@@ -9,12 +9,9 @@
 
 #include "actors/KXActor.h"
 #include "actors/NpcStatTable.h"
-#include "stage/core/Director.h"
 #include "stage/media/SpriteFrameCache.h"
 #include "stage/platform/GameRandom.h"
 #include "world/KXBox.h"
-#include "world/KXControlLayer.h"
-#include "world/KXGameMediator.h"
 #include "world/KXMapLayer.h"
 #include "world/KXRoad.h"
 #include "world/KXSharedJsonData.h"
@@ -113,22 +110,8 @@ int drawInt(int range) {
     return static_cast<int>(draw() * range);
 }
 
-float windowWidth() {
-    return stage::Director::get().getWinSize().width;
-}
-
 float standLine(int level) {
     return static_cast<float>(roadStandHeightTable[static_cast<std::size_t>(level)]);
-}
-
-KXActor* runHero() {
-    KXControlLayer* control = KXGameMediator::sharedMediator()->getControlLayer();
-    return control == nullptr ? nullptr : control->getActor();
-}
-
-bool heroWillLand() {
-    const KXActor* hero = runHero();
-    return hero != nullptr && hero->getIsWillLand();
 }
 
 float segmentWidth(const KXRoad* road) {
@@ -174,7 +157,9 @@ KXRoad* KXMapLayer::createRoad(int kind) {
     const int lastSegment = row[kRoadTableEntries - 1].kind;
     int r = drawInt(100) % (kRoadTableEntries - 1);
     // Never two table gaps in a row, and no gap under a hero about to land.
-    if ((isLastRoadBlank && r > lastSegment) || heroWillLand()) r = drawInt(100) % (lastSegment + 1);
+    const KXActor* hero = runHero();
+    if ((isLastRoadBlank && r > lastSegment) || (hero != nullptr && hero->getIsWillLand()))
+        r = drawInt(100) % (lastSegment + 1);
     const MapRoadEntry& entry = row[static_cast<std::size_t>(r)];
     const int pieceKind = kind == -1 ? entry.kind : kind;
 

@@ -157,7 +157,7 @@ void KXRoad::up(float /*speed*/) {
 void KXRoad::update(float /*dt*/) {
     const float window = stage::Director::get().getWinSize().width;
     for (stage::Node* tile : getChildren()) {
-        const float x = tile->convertToWorldSpace(stage::Vec2()).x;
+        const float x = convertToWorldSpace(tile->getPosition()).x;
         const float width = tile->getContentSize().width;
         tile->setVisible(!(x - width > window || x + width < 0));
     }

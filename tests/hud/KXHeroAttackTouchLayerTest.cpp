@@ -14,12 +14,12 @@ protected:
     void SetUp() override {
         RunSceneFixture::SetUp();
         startRun();
-        runUntil(3.0);
-        // The road stands still under him, so that he stays on it.
+        // The road stands still under him, so that he comes down on the start
+        // road after his flight in (2.5 s and a hop) and stays on it.
         map()->setIsMapStop(true);
+        runUntil(3.5);
     }
 
-    static long calls(const char* name) { return hero()->calls().count(name); }
     void hold(int finger, float x, double seconds) {
         touchBegan(finger, x, 200);
         runUntil(sinceStart + seconds);
@@ -33,11 +33,12 @@ TEST_F(KXHeroAttackTouchLayerTest, TheLeftHalfJumpsAndTheRightHalfAttacks) {
     EXPECT_EQ(hero()->getActorState(), HERO_JUMP);
     EXPECT_FLOAT_EQ(hero()->getSpeed(), 850);
     EXPECT_FALSE(hero()->getIsOnLand());
-    EXPECT_EQ(calls("attack"), 0);
+    EXPECT_EQ(hero()->getAttackState(), ATTACK_NONE);
+    // An attack tap: the combo's step, in the air the normal hero's second one.
     tap(1, 700, 200);
-    EXPECT_EQ(calls("attack"), 1);
-    EXPECT_EQ(calls("gatherPowerStop"), 1);
-    EXPECT_EQ(calls("gatherPowerStart"), 0);
+    EXPECT_EQ(hero()->getActorState(), HERO_ATTACK);
+    EXPECT_EQ(hero()->getAttackState(), ATTACK_2);
+    EXPECT_FALSE(hero()->getIsGatherPower());
     // No second jump came from the attack tap.
     EXPECT_FLOAT_EQ(hero()->getSpeed(), 850);
 }
@@ -45,17 +46,25 @@ TEST_F(KXHeroAttackTouchLayerTest, TheLeftHalfJumpsAndTheRightHalfAttacks) {
 TEST_F(KXHeroAttackTouchLayerTest, JumpAndAttackTogetherDash) {
     touchBegan(1, 100, 200);
     EXPECT_EQ(hero()->getActorState(), HERO_JUMP);
+    const int hp = hero()->getHp();
+    const int cost = static_cast<int>(hero()->getHpMax() * 0.05);
+    ASSERT_GT(cost, 0);
     touchBegan(2, 700, 200);
-    EXPECT_EQ(calls("attack"), 1);
-    EXPECT_EQ(calls("attackXX"), 1);
+    // The attack step, then the dash that costs a twentieth of his hit points.
+    EXPECT_EQ(hero()->getAttackState(), ATTACK_XX);
+    EXPECT_EQ(hero()->getHp(), hp - cost);
     touchEnded(2, 700, 200);
     touchEnded(1, 100, 200);
-    runUntil(sinceStart + 2);
-    EXPECT_EQ(calls("gatherPowerStart"), 0);
-    EXPECT_EQ(calls("attackXXX"), 0);
+    for (int i = 0; i < 2 * 70; ++i) {
+        frames(1);
+        ASSERT_FALSE(hero()->getIsGatherPower());
+        ASSERT_NE(hero()->getAttackState(), ATTACK_XXX_1);
+    }
 }
 
 TEST_F(KXHeroAttackTouchLayerTest, AHeldAttackGathersPowerAndALongHoldFiresTheChargedAttack) {
+    // Only the transformed hero gathers power.
+    hero()->setIsSuperMan(true);
     struct Case {
         double seconds;
         bool onLand;
@@ -65,7 +74,9 @@ TEST_F(KXHeroAttackTouchLayerTest, AHeldAttackGathersPowerAndALongHoldFiresTheCh
     for (const Case& c : {Case{0.1, true, false, false}, Case{0.3, true, true, false},
                           Case{1.6, true, true, true}, Case{1.6, false, false, false}}) {
         SCOPED_TRACE(c.seconds * 10 + c.onLand);
-        hero()->calls().clear();
+        // Each hold starts from a running hero (the previous case's attack is over).
+        hero()->setActorState(HERO_RUN);
+        hero()->setAttackState(ATTACK_NONE);
         if (!c.onLand) {
             // Held up in the air.
             hero()->setIsIgnoreGravity(true);
@@ -73,11 +84,11 @@ TEST_F(KXHeroAttackTouchLayerTest, AHeldAttackGathersPowerAndALongHoldFiresTheCh
         }
         hold(1, 700, c.seconds);
         ASSERT_EQ(hero()->getIsOnLand(), c.onLand);
+        EXPECT_EQ(hero()->getIsGatherPower(), c.gathers);
         touchEnded(1, 700, 200);
-        EXPECT_EQ(calls("gatherPowerStart"), c.gathers ? 1 : 0);
-        EXPECT_EQ(calls("attackXXX"), c.charged ? 1 : 0);
-        EXPECT_EQ(calls("gatherPowerStop"), 1);
+        // The release stops the gathering; after a long hold it fires the charged attack.
         EXPECT_FALSE(hero()->getIsGatherPower());
+        EXPECT_EQ(hero()->getAttackState() == ATTACK_XXX_1, c.charged);
     }
 }
 
@@ -91,14 +102,14 @@ TEST_F(KXHeroAttackTouchLayerTest, NothingActsWhileTheHeroCannotBeControlledOrTh
          {Case{HERO_DIZZY, false, false}, Case{HERO_FROZEN, false, false}, Case{HERO_FLY, false, false},
           Case{HERO_RUN, true, false}, Case{HERO_RUN, false, true}}) {
         SCOPED_TRACE(c.state);
-        hero()->calls().clear();
         hero()->setActorState(c.state);
+        hero()->setAttackState(ATTACK_NONE);
         hero()->setIsInBigSkill(c.bigSkill);
         hud()->setIsPause(c.paused);
         const float speed = hero()->getSpeed();
         tap(1, 100, 200);
         tap(1, 700, 200);
-        EXPECT_EQ(calls("attack"), 0);
+        EXPECT_EQ(hero()->getAttackState(), ATTACK_NONE);
         EXPECT_EQ(hero()->getActorState(), c.state);
         EXPECT_FLOAT_EQ(hero()->getSpeed(), speed);
     }
@@ -109,7 +120,7 @@ TEST_F(KXHeroAttackTouchLayerTest, UnderATouchLockedHudNoTouchReachesTheHero) {
     const int state = hero()->getActorState();
     tap(1, 100, 200);
     tap(1, 700, 200);
-    EXPECT_EQ(calls("attack"), 0);
+    EXPECT_EQ(hero()->getAttackState(), ATTACK_NONE);
     EXPECT_EQ(hero()->getActorState(), state);
 }
 

@@ -9,6 +9,8 @@
 #include "hud/KXClearEarth.h"
 #include "hud/KXMiniMap.h"
 #include "screens/ZQGameCountLayer.h"
+#include "stage/platform/GameRandom.h"
+#include "world/KXBox.h"
 #include "world/KXControlLayer.h"
 #include "world/KXEffectLayer.h"
 
@@ -42,16 +44,16 @@ protected:
 
 TEST_F(KXControlLayerEndTest, SuperModeLastsTwelveSecondsAndASecondStartChangesNothing) {
     const float buttonAtRest = buttonY();
-    // Only the flights from here on (reset flew him in).
-    hero()->calls().clear();
     hero()->setHp(10);
     map()->extraSpeed(20, 700);
     control()->showSuperMode();
     EXPECT_TRUE(control()->getIsInSuperMode());
     EXPECT_EQ(hero()->getHp(), hero()->getHpMax());
-    EXPECT_EQ(hero()->calls().count("fly"), 1);
-    EXPECT_FLOAT_EQ(hero()->calls().last("fly")[0], 14.0f);
-    EXPECT_EQ(hero()->calls().last("fly")[1], 1);
+    // fly(14, true): a forced flight.
+    EXPECT_TRUE(hero()->getIsFlying());
+    EXPECT_EQ(hero()->getActorState(), HERO_FLY);
+    const stage::Action* flight = hero()->getActionByTag(KXActor::kFlyActionTag);
+    ASSERT_NE(flight, nullptr);
     EXPECT_EQ(map()->calls().count("showGoldArea"), 1);
     EXPECT_EQ(bar()->calls().count("showBox"), 1);
     EXPECT_EQ(bar()->calls().last("showBox")[0], 0);
@@ -63,7 +65,7 @@ TEST_F(KXControlLayerEndTest, SuperModeLastsTwelveSecondsAndASecondStartChangesN
     EXPECT_EQ(hud()->calls().last("updateTimeRemain")[0], 11);
     EXPECT_TRUE(bar()->isVisible());
     control()->showSuperMode();
-    EXPECT_EQ(hero()->calls().count("fly"), 1);
+    EXPECT_EQ(hero()->getActionByTag(KXActor::kFlyActionTag), flight);
     EXPECT_EQ(map()->calls().count("showGoldArea"), 1);
     EXPECT_EQ(hud()->calls().count("changeControls"), 1);
 
@@ -113,8 +115,21 @@ TEST_F(KXControlLayerEndTest, TapsFillTheBarOpenTheThreeBoxesAndThenDoNothing) {
 
 TEST_F(KXControlLayerEndTest, InSuperModeAFirstFingerOnTheVisibleBossFillsTheBar) {
     control()->showSuperMode();
-    // The stand-in level shows its super-mode boss with the gold area.
+    // The level brings its super-mode boss into the gold area after 2 s, and it
+    // is at its place (650, 300), on the screen, 0.5 s later.
+    runUntil(sinceStart + 2.55);
     ASSERT_TRUE(map()->getSuperModeBoss()->isVisible());
+    auto heroShots = [] {
+        int shots = 0;
+        for (const KXBox* shot : *map()->getBulletArray())
+            shots += shot != nullptr && shot->getType() == BOX_STAR_HAND_BULLET && !shot->getIsRemove();
+        return shots;
+    };
+    const int shotsBefore = heroShots();
+    // Every draw fires the hero's shot (three in ten fire none).
+    for (int i = 0; i < 10; ++i)
+        stage::GameRandom::get().pushScriptedUnit(0.1);
+    const int stateBefore = hero()->getActorState();
     touchBegan(1, 600, 300);
     touchBegan(2, 500, 300);  // a second finger while the first is down does nothing
     EXPECT_FLOAT_EQ(bar()->getPercentOfPowerBar(), 2.5f);
@@ -122,9 +137,11 @@ TEST_F(KXControlLayerEndTest, InSuperModeAFirstFingerOnTheVisibleBossFillsTheBar
     touchEnded(1, 600, 300);
     tap(1, 600, 300);
     EXPECT_FLOAT_EQ(bar()->getPercentOfPowerBar(), 5.0f);
-    EXPECT_EQ(hero()->calls().count("shotBulletToSuperModeBoss"), 2);
-    EXPECT_EQ(hero()->calls().count("jump"), 0);
-    EXPECT_EQ(hero()->calls().count("attack"), 0);
+    stage::GameRandom::get().clearScript();
+    // Each of the two taps shot at the boss; none jumped or attacked.
+    EXPECT_EQ(heroShots(), shotsBefore + 2);
+    EXPECT_EQ(hero()->getActorState(), stateBefore);
+    EXPECT_EQ(hero()->getAttackState(), ATTACK_NONE);
 
     map()->getSuperModeBoss()->setVisible(false);
     tap(1, 600, 300);

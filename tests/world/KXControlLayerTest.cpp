@@ -228,12 +228,11 @@ TEST_F(KXControlLayerTest, PushesTruncatedFiguresToTheHudEveryFrame) {
     boss->setHp(2);
     map()->setCurrentBoss(boss);
     map()->setFightWithBoss(true);
-    hero()->setIsSuperMan(true);
-    hero()->setPower(150);
-    hero()->setChangeTimeLeft(5);
+    ASSERT_TRUE(hero()->changeSuperMan());
     frames(1);
     EXPECT_EQ(lastHud("updateNpcHp"), 66);
-    EXPECT_FLOAT_EQ(lastHud("updateChangeBodyPower"), 50);
+    // All of the transformation's time is left.
+    EXPECT_FLOAT_EQ(lastHud("updateChangeBodyPower"), 100);
 }
 
 TEST_F(KXControlLayerTest, TheClockRunningOutShowsTheTimeOverBannerOnce) {
