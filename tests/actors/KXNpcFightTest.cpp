@@ -286,9 +286,7 @@ TEST_F(KXNpcFightTest, TheSpikesHurtOnlyAHeroWhoseFeetAreBelow155) {
     }
 }
 
-// Waits for the level's shots: KXMapLayer::addBullet is a stub in this tree (passes with the mapfight
-// branch's files).
-TEST_F(KXNpcFightTest, DISABLED_AnAimedShotFliesFiveLegsThroughTheHeroAndIsRemoved) {
+TEST_F(KXNpcFightTest, AnAimedShotFliesFiveLegsThroughTheHeroAndIsRemoved) {
     KXNpc* boss = fighter(NPC_PET1_KING, 300);
     placeHero({250, 120});
     const std::size_t before = map()->getBulletArray()->count();
@@ -313,9 +311,7 @@ TEST_F(KXNpcFightTest, DISABLED_AnAimedShotFliesFiveLegsThroughTheHeroAndIsRemov
     EXPECT_TRUE(shot->getIsRemove());
 }
 
-// Waits for the level's shots: KXMapLayer::addBullet is a stub in this tree (passes with the mapfight
-// branch's files).
-TEST_F(KXNpcFightTest, DISABLED_TheGreenLightIsBoundToItsBossAndStrikesWithItsOwnDamage) {
+TEST_F(KXNpcFightTest, TheGreenLightIsBoundToItsBossAndStrikesWithItsOwnDamage) {
     KXNpc* boss = fighter(NPC_MONSTER3_KING, 170);
     hero()->setLevel(1);
     script({0.5});
@@ -331,9 +327,8 @@ TEST_F(KXNpcFightTest, DISABLED_TheGreenLightIsBoundToItsBossAndStrikesWithItsOw
     EXPECT_EQ(light->getPosition(), Vec2(550, 130));
 }
 
-// Waits for the level's shots (addBullet, clearBulletBind), stubs in this tree (passes with the
-// mapfight branch's files and the hero's hit flash, which skips a light without owner).
-TEST_F(KXNpcFightTest, DISABLED_AGreenLightWhoseBossLeftPlayBlinksNobody) {
+// The known hazard: the light outlives its boss; the level lets go of it and the hero's flash skips it.
+TEST_F(KXNpcFightTest, AGreenLightWhoseBossLeftPlayBlinksNobody) {
     KXNpc* boss = fighter(NPC_MONSTER3_KING, 170);
     map()->getNpcArray()->append(boss);
     boss->showGreenLight();

@@ -1,6 +1,6 @@
 #pragma once
 // Enemies under test in a real run (generated asset set, game clock at real
-// speed): once the run has started, the level stops laying road and spawning
+// speed): once the run has started and the hero has flown in, the level stops laying road and spawning
 // (its timers are paused and its own enemies taken away) and the hero stands
 // where a test puts him (his own update is paused), so the enemies a test places
 // in the world holder are the only actors and every random draw is theirs.
@@ -31,6 +31,9 @@ protected:
             stage::ArmatureDataManager::get().addArmatureFileInfo(std::string("armature/") + family +
                                                                   ".ExportJson");
         startRun();
+        // The hero flies in at the start; he stands on the road before the test.
+        while (!hero()->isCanBeControl() && sinceStart < 5)
+            frames(1);
         map()->pauseTimersAndActions();
         hero()->pauseTimersAndActions();
         hero()->stopAllActions();

@@ -180,9 +180,7 @@ TEST_F(KXNpcMotionTest, FireHitsAHeroInReachWhoseFeetAreBelowTheEnemy) {
     }
 }
 
-// Waits for the level's shots: KXMapLayer::addBullet is a stub in this tree (passes with the mapfight
-// branch's files).
-TEST_F(KXNpcMotionTest, DISABLED_AType8MonsterFiresItsShotInsteadAndWithoutAnEnemyNothingHappens) {
+TEST_F(KXNpcMotionTest, AType8MonsterFiresItsShotInsteadAndWithoutAnEnemyNothingHappens) {
     KXNpc* npc = place(NPC_BOSS1_MOB, {600, 200});
     const std::size_t before = map()->getBulletArray()->count();
     npc->onFrameEvent(nullptr, "fire", 20, 20);
@@ -208,7 +206,8 @@ TEST_F(KXNpcMotionTest, AfterALandedHitABossJumpsBackOnADrawAboveAHalf) {
         // In reach (150) but not so close that the boss is pushed off.
         placeHero({460, 150});
         boss->setEnemy(hero());
-        script({r});
+        // The hero's damage label draws its digit first.
+        script({0.0, r});
         boss->onFrameEvent(nullptr, "fire", 20, 20);
         EXPECT_EQ(scriptedLeft(), 0u);
         EXPECT_EQ(boss->getIsInBack(), r > 0.5);
