@@ -51,6 +51,19 @@ TEST_F(KXNpcFightTest, AnEnemyThatFellIntoAGapComesBackEvenWithoutTheHero) {
     EXPECT_EQ(npc->getPosition(), Vec2(300, -401));
 }
 
+TEST_F(KXNpcFightTest, TheTickComesEverySecondTheFirstOneSecondAfterTheEnemyEntered) {
+    KXNpc* npc = place(NPC_PET1_MOB, {300, -401});
+    const double entered = sinceStart;
+    while (npc->getPositionY() < 0 && sinceStart < entered + 2)
+        frames(1);
+    EXPECT_NEAR(sinceStart - entered, 1.0, kFrame + 1e-3);
+    npc->setPosition(300, -401);
+    const double first = sinceStart;
+    while (npc->getPositionY() < 0 && sinceStart < first + 2)
+        frames(1);
+    EXPECT_NEAR(sinceStart - first, 1.0, kFrame + 1e-3);
+}
+
 TEST_F(KXNpcFightTest, WithoutTheHeroTheTickDrawsNothingAndTheSkillTimerStands) {
     KXNpc* boss = place(NPC_BOSS_KING);
     script({0.1, 0.9, 0.1, 0.1});
