@@ -94,8 +94,7 @@ TEST_F(KXNpcFightTest, ABossFirstDrawsForASkillAtTheFifthTickAndTakesItBelowItsH
     EXPECT_FALSE(boss->getIsInBigSkill());
 }
 
-// Waits for the boss skills (boss1SkillStart is a stub until the pet branch lands).
-TEST_F(KXNpcFightTest, DISABLED_AHurtBossTakesItsSkillOnADrawAboveItsHealthOrTheFloor) {
+TEST_F(KXNpcFightTest, AHurtBossTakesItsSkillOnADrawAboveItsHealthOrTheFloor) {
     KXNpc* boss = fighter(NPC_BOSS_KING);
     for (int tick = 1; tick <= 4; ++tick) {
         script({0.1, 0.9, 0.1});
