@@ -170,7 +170,9 @@ public:
     void showBeHitEffectOnPart(stage::Node* part);
     stage::Rect getWeakRect();
     stage::Node* getWeakNode();
-    // The rank the current hit points call for (not the WeakRank property, the parts broken).
+    // The rank the current hit points call for. Not the WeakRank property (the
+    // parts already broken), whose getter is the const overload: read that one
+    // through a const enemy (std::as_const) or the field.
     int getWeakRank();
     // Rank -1 stands for getWeakRank(); null for a kind without weak parts.
     const char* getWeakRectName(int rank);
@@ -238,6 +240,25 @@ public:
     void showGravityBomb(int boxType);
     KXBox* showGravityCollideBomb(int boxType, float scale, float speedScale);
     void showRotateBomb(int boxType);
+
+private:
+    // Marks the skill as running (stopping a lunge first when asked); false while one runs.
+    bool beginSkill(int bossSkillType, bool stopsLunge);
+    // A rise of the skill to a height, then `then` (when given); no gravity meanwhile.
+    void riseThen(const stage::Vec2& height, void (KXNpc::*then)());
+    // Every action of a skill carries the skill tag, so bossSkillEnd finds them all.
+    void runSkillOnSelf(stage::Action* action);
+    void runSkillOnArmature(stage::Action* action);
+    // `each` three times 2 s apart, 2 s more, then the end of the skill (on the armature).
+    void repeatThreeTimesThenEnd(void (KXNpc::*each)());
+    // A hazard of the level's pool on its object layer, or null outside a run.
+    KXBox* layHazard(int boxType, int zOrder, const stage::Vec2& at);
+    // Two warning signs or rattans on the lowest road ahead of the boss.
+    void layTwoOnRoad(int boxType);
+    // A shot of the fight tick's bombs at the enemy's point, with the enemy's look.
+    KXBox* fireBomb(int boxType, const stage::Vec2& at, float scale, int attack);
+
+public:
     // --- boss skills (end)
 
     KXNpc() = default;

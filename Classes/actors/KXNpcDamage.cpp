@@ -61,7 +61,7 @@ constexpr stage::Vec2 kGiftStartOffset = {50, 100};
 constexpr float kGiftSpeedScale = -0.25f;
 constexpr float kGiftJumpSeconds = 0.3f;
 
-// Bone a weak part that the hit's rank does not name.
+// The weak-part rank that the current hit points call for.
 constexpr int kCurrentRank = -1;
 
 const NpcBones* bonesOf(int type) {

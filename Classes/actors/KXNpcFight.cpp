@@ -20,6 +20,9 @@ namespace {
 // The window's height in the design space: the flying kinds bob between shares of it.
 constexpr float kWindowHeight = 480;
 
+// The road's gravity: a flying kind has less until its wings break.
+constexpr float kRoadGravity = 3500;
+
 // Fell into a gap: put back in the sky.
 constexpr float kFellBelowY = -400;
 constexpr stage::Vec2 kBackFromGapPoint = {650, 250};
@@ -132,10 +135,10 @@ void KXNpc::fightStepOfType() {
             hover(0.5f * H, 300, 150, 0.8f * H);
             break;
         case NPC_BOSS1_MOB:
-            if (getGravity() < 3500) hover(150, 250, 150, 400);
+            if (getGravity() < kRoadGravity) hover(150, 250, 150, 400);
             break;
         case NPC_BOSS1_KING:
-            if (getGravity() < 3500)
+            if (getGravity() < kRoadGravity)
                 flyingKingStep();
             else
                 kingOnFootStep();

@@ -10,6 +10,7 @@
 
 #include "actors/KXNpcFixture.h"
 #include "app/SaveId.h"
+#include "stage/media/SpriteFrameCache.h"
 #include "stage/skeletal/Bone.h"
 #include "world/ZQComboLayer.h"
 
@@ -359,10 +360,10 @@ TEST_F(KXNpcDamageTest, AMonsterBurstsIntoPiecesAndRewardsTheKill) {
     EXPECT_EQ(taskProgress(TASK_KILL), 2);
 
     // The pieces fly in a holder above the enemies: the second "body" is not thrown twice.
-    stage::Node* holder = nullptr;
+    stage::RefPtr<stage::Node> holder;
     for (stage::Node* child : world()->getChildren())
         if (child->getLocalZOrder() == 1000) holder = child;
-    ASSERT_NE(holder, nullptr);
+    ASSERT_TRUE(holder);
     EXPECT_EQ(world()->getChildrenCount(), holdersBefore + 1);
     EXPECT_EQ(holder->getChildrenCount(), 8u);
     EXPECT_TRUE(broken(npc, "body"));
@@ -372,14 +373,44 @@ TEST_F(KXNpcDamageTest, AMonsterBurstsIntoPiecesAndRewardsTheKill) {
     EXPECT_EQ(holder->getParent(), nullptr);
 }
 
-// Waits for the hero's experience (KXActor::updateExp is a stub until the hero branch lands).
-TEST_F(KXNpcDamageTest, DISABLED_AKillGivesTheHeroItsExperience) {
+TEST_F(KXNpcDamageTest, AKillGivesTheHeroItsExperience) {
     hero()->setLevel(1);
     hero()->setExp(0);
     KXNpc* npc = target(NPC_BOSS_MOB);
     npc->setHp(0);
     frames(1);
     EXPECT_EQ(hero()->getExp(), 10);
+}
+
+TEST_F(KXNpcDamageTest, ThePiecesFlyFromTheirBonesWithFourDrawsEach) {
+    KXNpc* npc = target(NPC_BOSS_MOB, {500, 200});
+    // Where "hand_r" is drawn (bones keep their default pose), in the world holder's space.
+    stage::Bone* hand = bone(npc, "hand_r");
+    const Vec2 start = world()->convertToNodeSpace(hand->getDisplayRenderNode()->convertToWorldSpace(Vec2()));
+    // The first piece's turn, sideways, fall and height; then three more for each other piece.
+    script({0.5, 0.75, 0.2, 0.1});
+    for (int i = 0; i < 7 * 4; ++i)
+        stage::GameRandom::get().pushScriptedUnit(0.5);
+    stage::GameRandom::get().pushScriptedUnit(0.0);  // not drawn
+    npc->deathEffect();
+    EXPECT_EQ(scriptedLeft(), 1u);
+
+    stage::Node* holder = nullptr;
+    for (stage::Node* child : world()->getChildren())
+        if (child->getLocalZOrder() == 1000) holder = child;
+    ASSERT_NE(holder, nullptr);
+    ASSERT_EQ(holder->getChildrenCount(), 8u);
+    auto* piece = dynamic_cast<stage::Sprite*>(holder->getChildren().front());
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->getPosition(), start);
+    EXPECT_FLOAT_EQ(piece->getScaleX(), npc->getArmature()->getScaleX());
+    EXPECT_TRUE(piece->isFrameDisplayed(
+        stage::SpriteFrameCache::get().spriteFrameByName(hand->getFirstDisplayFrameName())));
+    runUntil(sinceStart + 0.8 + 2 * kFrame);
+    const Vec2 flight(((0.75f - 0.5f) * 500 + 100) * 1.5f, -(100 * 0.2f) - 250);
+    EXPECT_NEAR(piece->getPositionX(), start.x + flight.x, 0.5);
+    EXPECT_NEAR(piece->getPositionY(), start.y + flight.y, 0.5);
+    EXPECT_NEAR(piece->getRotation(), 360 + 300 * 0.5f, 0.5);
 }
 
 TEST_F(KXNpcDamageTest, ABossDeathProtectsTheHeroAndPaysStonesAndPower) {

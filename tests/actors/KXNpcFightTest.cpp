@@ -25,9 +25,11 @@ protected:
         return npc;
     }
 
-    // The hero's hit points lost to one call; the hero is unprotected and full first.
+    // The hero's hit points lost to one call; the hero is unprotected and full
+    // first, with more than any blow takes.
     int heroLoss(const std::function<void()>& strike) {
         hero()->setIsInProtected(false);
+        hero()->setHpMax(1000000);
         hero()->setHp(hero()->getHpMax());
         const int before = hero()->getHp();
         strike();
@@ -47,6 +49,19 @@ TEST_F(KXNpcFightTest, AnEnemyThatFellIntoAGapComesBackEvenWithoutTheHero) {
     npc->setIsAutoAttack(false);
     npc->updateForFightLogic(1.0f);
     EXPECT_EQ(npc->getPosition(), Vec2(300, -401));
+}
+
+TEST_F(KXNpcFightTest, TheTickComesEverySecondTheFirstOneSecondAfterTheEnemyEntered) {
+    KXNpc* npc = place(NPC_PET1_MOB, {300, -401});
+    const double entered = sinceStart;
+    while (npc->getPositionY() < 0 && sinceStart < entered + 2)
+        frames(1);
+    EXPECT_NEAR(sinceStart - entered, 1.0, kFrame + 1e-3);
+    npc->setPosition(300, -401);
+    const double first = sinceStart;
+    while (npc->getPositionY() < 0 && sinceStart < first + 2)
+        frames(1);
+    EXPECT_NEAR(sinceStart - first, 1.0, kFrame + 1e-3);
 }
 
 TEST_F(KXNpcFightTest, WithoutTheHeroTheTickDrawsNothingAndTheSkillTimerStands) {
@@ -79,8 +94,7 @@ TEST_F(KXNpcFightTest, ABossFirstDrawsForASkillAtTheFifthTickAndTakesItBelowItsH
     EXPECT_FALSE(boss->getIsInBigSkill());
 }
 
-// Waits for the boss skills (boss1SkillStart is a stub until the pet branch lands).
-TEST_F(KXNpcFightTest, DISABLED_AHurtBossTakesItsSkillOnADrawAboveItsHealthOrTheFloor) {
+TEST_F(KXNpcFightTest, AHurtBossTakesItsSkillOnADrawAboveItsHealthOrTheFloor) {
     KXNpc* boss = fighter(NPC_BOSS_KING);
     for (int tick = 1; tick <= 4; ++tick) {
         script({0.1, 0.9, 0.1});
@@ -248,8 +262,7 @@ TEST_F(KXNpcFightTest, TheBigSkillEndsWithItsMovementInTheIdleState) {
     EXPECT_EQ(boss->getNpcState(), NPC_STATE_STAND);
 }
 
-// Waits for the hero's damage (KXActor::beHit is a stub until the hero branch lands).
-TEST_F(KXNpcFightTest, DISABLED_TheBigSkillHurtsOnlyAHeroNearItsImpactOnTheGround) {
+TEST_F(KXNpcFightTest, TheBigSkillHurtsOnlyAHeroNearItsImpactOnTheGround) {
     KXNpc* boss = fighter(NPC_BOSS1_KING, 170);  // AttackRange 350
     hero()->setLevel(1);
     struct Case {
@@ -271,8 +284,7 @@ TEST_F(KXNpcFightTest, DISABLED_TheBigSkillHurtsOnlyAHeroNearItsImpactOnTheGroun
     }
 }
 
-// Waits for the hero's damage (KXActor::beHit is a stub until the hero branch lands).
-TEST_F(KXNpcFightTest, DISABLED_TheSpikesHurtOnlyAHeroWhoseFeetAreBelow155) {
+TEST_F(KXNpcFightTest, TheSpikesHurtOnlyAHeroWhoseFeetAreBelow155) {
     KXNpc* boss = fighter(NPC_BOSS1_KING, 170);
     const float halfHeight = hero()->getPositionY() - hero()->getBottomPos().y;
     for (float feet : {154.0f, 155.0f, 80.0f}) {
@@ -286,8 +298,7 @@ TEST_F(KXNpcFightTest, DISABLED_TheSpikesHurtOnlyAHeroWhoseFeetAreBelow155) {
     }
 }
 
-// Waits for the level's shots (KXMapLayer::addBullet is a stub until the mapfight branch lands).
-TEST_F(KXNpcFightTest, DISABLED_AnAimedShotFliesFiveLegsThroughTheHeroAndIsRemoved) {
+TEST_F(KXNpcFightTest, AnAimedShotFliesFiveLegsThroughTheHeroAndIsRemoved) {
     KXNpc* boss = fighter(NPC_PET1_KING, 300);
     placeHero({250, 120});
     const std::size_t before = map()->getBulletArray()->count();
@@ -302,11 +313,50 @@ TEST_F(KXNpcFightTest, DISABLED_AnAimedShotFliesFiveLegsThroughTheHeroAndIsRemov
     const Vec2 from = shot->getWorldPos(Vec2());
     const Vec2 to = hero()->getParent()->convertToWorldSpace(hero()->getBottomPos());
     const double legSeconds = (to - from).length() / 750.0;
-    runUntil(sinceStart + legSeconds + 2 * kFrame);
-    EXPECT_NEAR(shot->getWorldPos(Vec2()).x, to.x, 3);
+    const double fired = sinceStart;
+    // Through the hero's point after one leg (within two frames' flight).
+    runUntil(fired + legSeconds + kFrame);
+    EXPECT_NEAR(shot->getWorldPos(Vec2()).x, to.x, 2 * 750 * kFrame);
+    runUntil(fired + 4.5 * legSeconds);
     EXPECT_FALSE(shot->getIsRemove());
-    runUntil(sinceStart + 4 * legSeconds);
+    runUntil(fired + 5 * legSeconds + 2 * kFrame);
     EXPECT_TRUE(shot->getIsRemove());
+}
+
+TEST_F(KXNpcFightTest, TheGreenLightIsBoundToItsBossAndStrikesWithItsOwnDamage) {
+    KXNpc* boss = fighter(NPC_MONSTER3_KING, 170);
+    hero()->setLevel(1);
+    script({0.5});
+    boss->showGreenLight();
+    stage::RefPtr<KXBox> light = map()->getBulletArray()->last();
+    ASSERT_TRUE(light);
+    EXPECT_EQ(light->getType(), BOX_GREEN_LIGHT);
+    EXPECT_EQ(light->getAimNode(), boss);
+    EXPECT_EQ(light->getAttackValue(), boss->getAttackValue(400));
+    EXPECT_FALSE(light->getIsCanBeDestroyed());
+    EXPECT_FALSE(light->getIsCanBeHitBack());
+    EXPECT_FLOAT_EQ(light->getScale(), 0.6f);
+    EXPECT_EQ(light->getPosition(), Vec2(550, 130));
+}
+
+// The known hazard: the light outlives its boss; the level lets go of it and the hero's flash skips it.
+TEST_F(KXNpcFightTest, AGreenLightWhoseBossLeftPlayBlinksNobody) {
+    KXNpc* boss = fighter(NPC_MONSTER3_KING, 170);
+    map()->getNpcArray()->append(boss);
+    boss->showGreenLight();
+    stage::RefPtr<KXBox> light = map()->getBulletArray()->last();
+    ASSERT_TRUE(light);
+    boss->setHp(0);
+    map()->resumeTimersAndActions();
+    frames(3);
+    // The boss died and the level took it out of play, unbinding its light.
+    EXPECT_FALSE(map()->getNpcArray()->contains(boss));
+    EXPECT_EQ(light->getAimNode(), nullptr);
+    // The light strikes: the hero's flash shows his head tip and finds no boss to blink.
+    hero()->setIsInProtected(false);
+    hero()->beHit(-light->getAttackValue(), light.get());
+    frames(3);
+    EXPECT_TRUE(hero()->isTipsShow(0));
 }
 
 TEST_F(KXNpcFightTest, AnOngoingSkillEndsWhenTheHeroCannotBeControlledExceptTheType9Boss) {

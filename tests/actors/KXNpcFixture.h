@@ -1,6 +1,6 @@
 #pragma once
 // Enemies under test in a real run (generated asset set, game clock at real
-// speed): once the run has started, the level stops laying road and spawning
+// speed): once the run has started and the hero has flown in, the level stops laying road and spawning
 // (its timers are paused and its own enemies taken away) and the hero stands
 // where a test puts him (his own update is paused), so the enemies a test places
 // in the world holder are the only actors and every random draw is theirs.
@@ -31,6 +31,9 @@ protected:
             stage::ArmatureDataManager::get().addArmatureFileInfo(std::string("armature/") + family +
                                                                   ".ExportJson");
         startRun();
+        // The hero flies in at the start; he stands on the road before the test.
+        while (!hero()->isCanBeControl() && sinceStart < 5)
+            frames(1);
         map()->pauseTimersAndActions();
         hero()->pauseTimersAndActions();
         hero()->stopAllActions();
@@ -53,13 +56,14 @@ protected:
 
     static void placeHero(const stage::Vec2& at) { hero()->setPosition(at); }
 
-    // An enemy of a type in the world holder at a point, held in the air (no gravity)
-    // unless a test lets it fall.
+    // An enemy of a type in the world holder at a point, held where it is (no
+    // gravity, no road collision) unless a test lets it fall.
     static KXNpc* place(int type, const stage::Vec2& at = {600, 120}) {
         KXNpc* npc = KXNpc::createNpc(type);
         if (npc == nullptr) return nullptr;
         npc->setPosition(at);
         npc->setIsIgnoreGravity(true);
+        npc->setIsIgnoreBarrier(true);
         world()->addChild(npc, 100);
         return npc;
     }

@@ -6,11 +6,13 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "actors/KXNpcFixture.h"
 #include "hud/KXClearEarth.h"
 #include "hud/StandInPlay.h"
 #include "stage/media/SpriteFrameCache.h"
+#include "stage/skeletal/Bone.h"
 
 namespace {
 
@@ -119,6 +121,21 @@ TEST_F(KXNpcKindsTest, ANewEnemyRunsPlayingRunAndItsTimersStartWithTheWorld) {
     EXPECT_EQ(movementOf(npc), "run");
     EXPECT_TRUE(npc->isScheduled(&KXNpc::updateForFightLogic));
     EXPECT_TRUE(npc->isScheduled(&KXNpc::updateForSkill));
+}
+
+TEST_F(KXNpcKindsTest, EveryBoneTheTablesNameIsInItsFamilysArmatureWithAPicture) {
+    for (int type = 0; type < kNpcTypeCount; ++type) {
+        KXNpc* npc = place(type);
+        const NpcBones& bones = npcBoneTable[type];
+        std::vector<const char*> names(bones.weakParts, bones.weakParts + bones.weakPartCount);
+        names.insert(names.end(), bones.deathPieces, bones.deathPieces + bones.deathPieceCount);
+        for (const char* name : names) {
+            const stage::Bone* bone = npc->getArmature()->getBone(name);
+            ASSERT_NE(bone, nullptr) << type << " " << name;
+            EXPECT_FALSE(bone->displaysNothing()) << type << " " << name;
+        }
+        npc->removeFromParent(true);
+    }
 }
 
 TEST_F(KXNpcKindsTest, ArmatureNamesCoverTheEighteenKindsOnly) {

@@ -149,8 +149,7 @@ TEST_F(KXNpcMotionTest, NoStrikeWithoutAnEnemyOrAutoAttack) {
     EXPECT_NE(npc->getNpcState(), NPC_STATE_ATTACK);
 }
 
-// Waits for the hero's damage (KXActor::beHit is a stub until the hero branch lands).
-TEST_F(KXNpcMotionTest, DISABLED_FireHitsAHeroInReachWhoseFeetAreBelowTheEnemy) {
+TEST_F(KXNpcMotionTest, FireHitsAHeroInReachWhoseFeetAreBelowTheEnemy) {
     struct Case {
         int type;
         float heroX;
@@ -181,8 +180,7 @@ TEST_F(KXNpcMotionTest, DISABLED_FireHitsAHeroInReachWhoseFeetAreBelowTheEnemy) 
     }
 }
 
-// Waits for the level's shots (KXMapLayer::addBullet is a stub until the mapfight branch lands).
-TEST_F(KXNpcMotionTest, DISABLED_AType8MonsterFiresItsShotInsteadAndWithoutAnEnemyNothingHappens) {
+TEST_F(KXNpcMotionTest, AType8MonsterFiresItsShotInsteadAndWithoutAnEnemyNothingHappens) {
     KXNpc* npc = place(NPC_BOSS1_MOB, {600, 200});
     const std::size_t before = map()->getBulletArray()->count();
     npc->onFrameEvent(nullptr, "fire", 20, 20);
@@ -208,7 +206,8 @@ TEST_F(KXNpcMotionTest, AfterALandedHitABossJumpsBackOnADrawAboveAHalf) {
         // In reach (150) but not so close that the boss is pushed off.
         placeHero({460, 150});
         boss->setEnemy(hero());
-        script({r});
+        // The hero's damage label draws its digit first.
+        script({0.0, r});
         boss->onFrameEvent(nullptr, "fire", 20, 20);
         EXPECT_EQ(scriptedLeft(), 0u);
         EXPECT_EQ(boss->getIsInBack(), r > 0.5);
@@ -319,6 +318,19 @@ TEST_F(KXNpcMotionTest, WhatTheMapMovesWithTheRoad) {
         EXPECT_EQ(npc->shouldBeMoveWithMap(), c.moves) << c.type << " skill " << c.skillType;
         npc->removeFromParent(true);
     }
+}
+
+TEST_F(KXNpcMotionTest, AnEnemyFallsUnderItsOwnGravityOnlyWhileItMovesByItself) {
+    KXNpc* falling = place(NPC_PET1_MOB, {600, 400});
+    KXNpc* figure = place(NPC_PET1_MOB, {700, 400});
+    for (KXNpc* npc : {falling, figure})
+        npc->setIsIgnoreGravity(false);
+    figure->setIsAutoMove(false);
+    frames(10);
+    EXPECT_LT(falling->getPositionY(), 400);
+    EXPECT_LT(falling->getSpeed(), 0);
+    EXPECT_FLOAT_EQ(figure->getPositionY(), 400);
+    EXPECT_FLOAT_EQ(figure->getSpeed(), 0);
 }
 
 TEST_F(KXNpcMotionTest, ABossIsRecycledOnlyOnceRemovedAMonsterAlsoOffTheLeftEdge) {
