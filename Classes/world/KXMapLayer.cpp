@@ -268,7 +268,11 @@ void KXMapLayer::update(float dt) {
     if (!built) return;
     updateHorizontalPosition(dt);
     const float gap = updateMoveGapWithHeroState(dt);
-    if (!FightWithBoss && !inSuperModeRun()) Length += gap;
+    // From a boss's fall to the return from the gold area no distance counts: the
+    // return sets it to where the stage began, and in a black-hole run (a stage
+    // every 320 points) the next boss would otherwise come during the wait and be
+    // swept away by the gold area's clearing, leaving the fight without a boss.
+    if (!FightWithBoss && !WaitForSuperMode && !SuperMode && !inSuperModeRun()) Length += gap;
     moveBoxesWithMap(dt, gap);
     leftLine -= gap;
     updateForRemoveBox(dt);
