@@ -1,116 +1,159 @@
-// Twenty minutes of play through the stand-ins of the run interface: scripted
-// random touches (taps, holds, releases, about three a second), runs that end
-// by time-over, pass the purify game and the relive offer (taken every other
-// death) and replay from the result screen, so run scenes are built and torn
-// down again and again. The sanitizer build runs it to find what a long play
-// corrupts or leaks.
+// Runs of the whole run world, normal and black-hole, played by a seeded driver:
+// random touches (taps, holds, releases, about three a second), the HUD buttons'
+// calls, shots of every kind (some bound to enemies that then leave play or are
+// cleared by the gold area), long boss fights ended and super mode started when
+// the level waits for it. Runs end by time-over or death, pass the purify game
+// and the relive offer (taken every other death) and replay from the result
+// screen, so run scenes are built and torn down again and again. The sanitizer
+// build plays twenty minutes of each (the DISABLED_ forms, run by
+// tools/soak.sh) to find what a long play corrupts or leaks; every build plays
+// a few minutes.
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <random>
+#include <cstdio>
 
-#include "RunSceneFixture.h"
-#include "world/KXEffectLayer.h"
-#include "world/ZQComboLayer.h"
+#include "RunWorldFixture.h"
+#include "app/PetStatTable.h"
+#include "hud/KXGameHud.h"
 
 namespace {
 
-constexpr double kPlaySeconds = 20 * 60;
-constexpr double kTouchesPerSecond = 3;
-constexpr int kFingers = 3;
+constexpr double kShortPlaySeconds = 3 * 60;
+constexpr double kLongPlaySeconds = 20 * 60;
 
-class RunReliabilityTest : public runscene::RunSceneFixture {
+// How the runs ended and began again, from the HUD's and the switcher's records.
+struct RunEnds {
+    int runsBuilt = 0;
+    int timeOvers = 0;
+    int purifyGames = 0;
+    int relivesTaken = 0;
+    int relivesDeclined = 0;
+    int results = 0;
+};
+
+class RunReliabilityTest : public runworld::RunWorldFixture {
 protected:
-    // One scripted player: touches at random moments and places, some held.
-    struct Player {
-        std::mt19937 random{20260301};
-        std::map<int, double> heldUntil;  // finger -> release time
-        double nextTouch = 0;
+    // Plays runs of a type for `seconds` of game clock; the first run has the
+    // tutorial. Checks what every play must leave: a clean registry, nothing logged.
+    RunEnds playRuns(GAME_TYPE type, double seconds) {
+        RunEnds ends;
+        bool reliveThisTime = false;
+        StandInPlay::get().takeRelive = [&] {
+            reliveThisTime = !reliveThisTime;
+            (reliveThisTime ? ends.relivesTaken : ends.relivesDeclined)++;
+            return reliveThisTime;
+        };
+        StandInPlay::get().resultChoice = [] { return StandInPlay::ResultChoice::Replay; };
+        save(SAVE_GAME_GUIDE, 0);
+        save(SAVE_FIGHT_PET, type == GAME_BLACK_HOLE ? PET_TYPE_CW2 : PET_TYPE_CW3);
+        switchedTo.clear();
+        enterRun(type);
+        sinceStart = 0;
 
-        double uniform(double low, double high) {
-            return std::uniform_real_distribution<double>(low, high)(random);
+        rundriver::RunDriver driver;
+        HudCounts seen;
+        while (sinceStart < seconds) {
+            driver.play(sinceStart);
+            frames(1);
+            seen.read(hud(), ends);
+        }
+        driver.releaseAll();
+        for (int id : switchedTo)
+            ends.runsBuilt += id == SCENE_GAME;
+        tally = driver.tally();
+        report(type, ends, tally);
+        expectCleanPlay();
+        return ends;
+    }
+
+    // What a long play must have gone through: runs ended, the purify game and
+    // both answers of the relive offer, replays from the result screen, bosses
+    // beaten (the gold area clears the shots' enemies), and in normal runs shots
+    // that outlived the monsters they were bound to. Normal runs end by death or
+    // time-over; with real enemies the clock rarely runs out (every beaten boss
+    // and every relive resets it), so neither is required.
+    void expectRunsEndedEveryWay(GAME_TYPE type, const RunEnds& ends) {
+        EXPECT_GE(ends.runsBuilt, 2);
+        EXPECT_GE(tally.deaths, 2);
+        EXPECT_GE(ends.purifyGames, 1);
+        EXPECT_GE(ends.relivesTaken, 1);
+        EXPECT_GE(ends.relivesDeclined, 1);
+        EXPECT_EQ(ends.results, ends.relivesDeclined);
+        EXPECT_FALSE(tally.bossesBeaten.empty());
+        if (type == GAME_NORMAL) {
+            EXPECT_GT(tally.boundEnemiesKilled, 0);
+        } else {
+            EXPECT_EQ(ends.timeOvers, 0);
+        }
+    }
+
+    rundriver::RunTally tally;
+
+private:
+    // The HUD is rebuilt with every run: its counts are taken per HUD.
+    struct HudCounts {
+        const KXGameHud* hud = nullptr;
+        long timeOvers = 0;
+        long purifyGames = 0;
+        long results = 0;
+
+        void read(const KXGameHud* current, RunEnds& ends) {
+            if (current == nullptr) return;
+            if (current != hud) *this = HudCounts{current};
+            const CallRecord& calls = current->calls();
+            ends.timeOvers += static_cast<int>(calls.count("showTimeOver") - timeOvers);
+            ends.purifyGames += static_cast<int>(calls.count("showClearEarth") - purifyGames);
+            ends.results += static_cast<int>(calls.count("showGameOverMsg") - results);
+            timeOvers = calls.count("showTimeOver");
+            purifyGames = calls.count("showClearEarth");
+            results = calls.count("showGameOverMsg");
         }
     };
 
-    void touchAsPlayer(Player& player, double now) {
-        for (auto it = player.heldUntil.begin(); it != player.heldUntil.end();) {
-            if (it->second > now) {
-                ++it;
-                continue;
-            }
-            touchEnded(it->first, 400, 200);
-            it = player.heldUntil.erase(it);
-        }
-        if (now < player.nextTouch) return;
-        player.nextTouch = now + player.uniform(0, 2 / kTouchesPerSecond);
-        const int finger = static_cast<int>(player.uniform(0, kFingers));
-        if (player.heldUntil.count(finger) != 0) return;
-        const float x = static_cast<float>(player.uniform(0, 800));
-        const float y = static_cast<float>(player.uniform(0, 480));
-        touchBegan(finger, x, y);
-        // Half the touches are taps, the others holds of up to two seconds.
-        player.heldUntil[finger] = now + (player.uniform(0, 1) < 0.5 ? 0 : player.uniform(0.1, 2.0));
+    static void report(GAME_TYPE type, const RunEnds& ends, const rundriver::RunTally& tally) {
+        std::printf(
+            "%s: %d runs, %d deaths, %d time-overs, %d purify games, relives %d taken %d declined, %d "
+            "results; bosses beaten:%s %d fights ended by the driver, %d super modes started by it; %d "
+            "shots, %d bound, %d bound enemies killed; %d touches\n",
+            type == GAME_BLACK_HOLE ? "black hole" : "normal", ends.runsBuilt, tally.deaths, ends.timeOvers,
+            ends.purifyGames, ends.relivesTaken, ends.relivesDeclined, ends.results,
+            bossesByType(tally).c_str(), tally.bossFightsEnded, tally.superModesStarted, tally.shots,
+            tally.boundShots, tally.boundEnemiesKilled, tally.touches);
     }
 
-    // Now and then the run gets what a fight gives it: effects, combo hits, a super mode.
-    void playTheRun(Player& player) {
-        KXControlLayer* run = control();
-        if (run == nullptr || run->isFrozen() || hud() == nullptr) return;
-        const double draw = player.uniform(0, 1);
-        KXEffectLayer* effects = registry()->getEffectLayer();
-        if (draw < 0.02)
-            effects->playAnimateForBomb(stage::Vec2(400, 200), static_cast<int>(player.uniform(0, 11)));
-        if (draw < 0.01)
-            effects->playAnimateForBombSprite(stage::Vec2(300, 150), static_cast<int>(player.uniform(0, 18)),
-                                              stage::Vec2(500, 150), 0.1f);
-        if (draw < 0.01)
-            effects->showLabelBMFont(1 + static_cast<int>(player.uniform(0, 6)), stage::Vec2(300, 300), "42");
-        if (draw < 0.01 && run->getComboLayer() != nullptr) run->getComboLayer()->showCombo(1);
-        if (draw < 0.0002) run->showSuperMode();
+    void expectCleanPlay() {
+        EXPECT_GT(tally.touches, 0);
+        EXPECT_GT(tally.boundShots, 0);
+        EXPECT_EQ(currentScene(), SCENE_GAME);
+        // The registry names the current run only.
+        ASSERT_NE(registry()->getGameScene(), nullptr);
+        if (control() != nullptr) {
+            EXPECT_EQ(control()->getParent(), registry()->getGameScene());
+        }
+        // The first run's tutorial ended and was never started again.
+        EXPECT_EQ(stored(SAVE_GAME_GUIDE), 1);
+        EXPECT_EQ(registry()->getGuideLogic(), nullptr);
+        // Nothing the runs needed was missing, and nothing was refused on the way.
+        for (const auto& line : logLines())
+            ADD_FAILURE() << line.tag << ": " << line.text;
     }
 };
 
-TEST_F(RunReliabilityTest, TwentyMinutesOfRunsWithRandomTouchesEndAndStartAgainCleanly) {
-    bool reliveThisTime = false;
-    int relivesTaken = 0;
-    int relivesDeclined = 0;
-    StandInPlay::get().takeRelive = [&] {
-        reliveThisTime = !reliveThisTime;
-        (reliveThisTime ? relivesTaken : relivesDeclined)++;
-        return reliveThisTime;
-    };
-    StandInPlay::get().resultChoice = [] { return StandInPlay::ResultChoice::Replay; };
-    save(SAVE_GAME_GUIDE, 0);
-    enterRun();
-    sinceStart = 0;
+TEST_F(RunReliabilityTest, AFewMinutesOfNormalRunsPlayCleanly) {
+    playRuns(GAME_NORMAL, kShortPlaySeconds);
+}
 
-    Player player;
-    while (sinceStart < kPlaySeconds) {
-        touchAsPlayer(player, sinceStart);
-        playTheRun(player);
-        frames(1);
-    }
+TEST_F(RunReliabilityTest, AFewMinutesOfBlackHoleRunsPlayCleanly) {
+    playRuns(GAME_BLACK_HOLE, kShortPlaySeconds);
+}
 
-    // Each run lasts two clocks of 110 s, so about five replays.
-    int runsBuilt = 0;
-    for (int id : switchedTo)
-        runsBuilt += id == SCENE_GAME;
-    EXPECT_GE(runsBuilt, 4);
-    EXPECT_GE(relivesTaken, 4);
-    EXPECT_GE(relivesDeclined, 4);
-    EXPECT_EQ(currentScene(), SCENE_GAME);
-    // The registry names the current run only.
-    ASSERT_NE(registry()->getGameScene(), nullptr);
-    if (control() != nullptr) {
-        EXPECT_EQ(control()->getParent(), registry()->getGameScene());
-    }
-    // The first run's tutorial ended and was never started again.
-    EXPECT_EQ(stored(SAVE_GAME_GUIDE), 1);
-    EXPECT_EQ(registry()->getGuideLogic(), nullptr);
-    // Nothing the runs needed was missing, and nothing was refused on the way.
-    for (const auto& line : logLines())
-        ADD_FAILURE() << line.tag << ": " << line.text;
+TEST_F(RunReliabilityTest, DISABLED_TwentyMinutesOfNormalRunsEndAndStartAgainCleanly) {
+    expectRunsEndedEveryWay(GAME_NORMAL, playRuns(GAME_NORMAL, kLongPlaySeconds));
+}
+
+TEST_F(RunReliabilityTest, DISABLED_TwentyMinutesOfBlackHoleRunsEndAndStartAgainCleanly) {
+    expectRunsEndedEveryWay(GAME_BLACK_HOLE, playRuns(GAME_BLACK_HOLE, kLongPlaySeconds));
 }
 
 }  // namespace
