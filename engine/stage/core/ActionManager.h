@@ -61,6 +61,7 @@ public:
 
 private:
     struct Slot;
+    class SlotList;
     struct Entry;
     struct Walk;
     class RecordPool;
@@ -69,6 +70,7 @@ private:
     const Entry* findEntry(const Node* target) const;
     std::size_t entryFor(Node* target);
     void stepEntry(std::size_t index, float gameDt);
+    void stepSlots(std::size_t index, float gameDt);
     // One step of a slot's action; false when the entry must not step further.
     void stepObject(std::size_t entryIndex, std::size_t slotIndex, float dt);
     void stepRecords(std::size_t entryIndex, std::size_t slotIndex, float dt);
@@ -105,6 +107,9 @@ private:
     bool recordsInterrupted_ = false;
     Action* retiredRecordsAction_ = nullptr;  // the action of those records, once stopped
     bool steppingRetired_ = false;
+    // Whether the stop of the action retired in its own step is due. It and
+    // `recordsInterrupted_` are false between steps: whoever reads them after a
+    // step clears them.
     bool stopAfterStep_ = false;
     std::uint64_t pass_ = 0;
     int iterating_ = 0;                 // walks in progress (see `Walk`)
