@@ -381,8 +381,8 @@ void ActionManager::update(float gameDt) {
 [[gnu::always_inline]] inline void ActionManager::stepEntry(std::size_t index, float gameDt) {
     const Entry& entry = entries_[index];
     if (entry.paused || entry.target == nullptr) return;
-    // Most entries hold one tree of records that has taken its first step (so
-    // it was not added in this pass).
+    // Most entries hold one tree of records that has taken its first step: it
+    // was not added in this pass, and a slot with records still has its action.
     if (entry.slots.size() == 1) {
         const Slot& slot = entry.slots[0];
         if (slot.records != nullptr && !slot.fresh) {

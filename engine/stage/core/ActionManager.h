@@ -4,12 +4,13 @@
 // stopped during the pass never steps again, even later in the same pass.
 //
 // The targets' entries lie in one array by value, in the order the targets got
-// their first action. A tree made only of the engine's standard kinds runs as
-// records (see ActionRecord) in a pool that keeps the trees of all targets
-// together, in the same order: the pass steps them through one switch, without
-// virtual calls on the actions and without retaining the target (the kinds run
-// no game code). Every other action (callbacks, custom and game actions) runs
-// as an object, as does everything while records are switched off.
+// their first action; an entry holds its target's first action itself. A tree
+// made only of the engine's standard kinds runs as records (see ActionRecord) in
+// a pool that keeps the trees of all targets together, in the same order: the
+// pass steps them without virtual calls on the actions and without retaining
+// the target (the kinds run no game code), the common step of a lone tree inside
+// the pass's own loop. Every other action (callbacks, custom and game actions)
+// runs as an object, as does everything while records are switched off.
 
 #include <cstddef>
 #include <cstdint>

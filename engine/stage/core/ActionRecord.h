@@ -126,8 +126,11 @@ constexpr float kTimeSlack = 1e-5f;
 inline float dueTime(float boundary, float total) {
     return boundary - 1e-5f * (total > 1.0f ? total : 1.0f);
 }
+inline bool reachedDue(float now, float due) {
+    return now >= due;
+}
 inline bool reachedBoundary(float now, float boundary, float total) {
-    return now >= dueTime(boundary, total);
+    return reachedDue(now, dueTime(boundary, total));
 }
 
 // An interval's progress after `elapsed` of `duration` seconds: elapsed ÷

@@ -166,7 +166,7 @@ void RecordStepper::advanceSequence(ActionRecord* sequence, float t) {
         ActionRecord* step = sequence + s.currentOffset;
         // As in `runningStep`: the last step follows t.
         const bool last = step->lastStep;
-        const bool running = step->stepLength > 0 && (last || now < step->stepDue);
+        const bool running = step->stepLength > 0 && (last || !reachedDue(now, step->stepDue));
         const float progress = !running            ? 1.0f
                                : last && t == 1.0f ? 1.0f
                                                    : (now - step->stepStart) / step->stepLength;
@@ -214,7 +214,7 @@ void RecordStepper::stepForever(ActionRecord* repeat, float dt) {
     ForeverState& turn = repeat->forever;
     turn.turnElapsed += dt;
     // Most steps fall inside the running turn: one inner update and nothing after it.
-    if (repeat->innerStarted && turn.turnLength > 0 && turn.turnElapsed < turn.turnDue) {
+    if (repeat->innerStarted && turn.turnLength > 0 && !reachedDue(turn.turnElapsed, turn.turnDue)) {
         update(firstChild(repeat), turn.turnElapsed / turn.turnLength);
         return;
     }
@@ -226,7 +226,7 @@ void RecordStepper::runTurns(ActionRecord* repeat) {
     ActionRecord* inner = firstChild(repeat);
     ForeverState& f = repeat->forever;
     for (int turn = 0;; ++turn) {
-        const bool running = f.turnLength > 0 && f.turnElapsed < f.turnDue;
+        const bool running = f.turnLength > 0 && !reachedDue(f.turnElapsed, f.turnDue);
         const float progress = running ? f.turnElapsed / f.turnLength : 1.0f;
         if (drive(inner, repeat->innerStarted, running, progress) != ChildState::Ended) return;
         f.turnElapsed = std::max(f.turnElapsed - f.turnLength, 0.0f);

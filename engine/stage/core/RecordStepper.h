@@ -63,7 +63,7 @@ private:
     if (forever) {
         const ForeverState& turn = root->forever;
         clock = turn.turnElapsed + dt;
-        if (!root->active || !root->innerStarted || !(turn.turnLength > 0) || clock >= turn.turnDue)
+        if (!root->active || !root->innerStarted || !(turn.turnLength > 0) || reachedDue(clock, turn.turnDue))
             return false;
         t = clock / turn.turnLength;
         body = root + 1;
@@ -96,7 +96,7 @@ private:
     const float now = t * sequence->duration;
     // The last step is left to follow t (an eased t may overshoot and come
     // back); it ends with the sequence's own stop.
-    if (!(step->stepLength > 0) || (!step->lastStep && now >= step->stepDue)) return nullptr;
+    if (!(step->stepLength > 0) || (!step->lastStep && reachedDue(now, step->stepDue))) return nullptr;
     progress = step->lastStep && t == 1.0f ? 1.0f : (now - step->stepStart) / step->stepLength;
     return step;
 }
