@@ -114,12 +114,13 @@ void RecordStepper::update(ActionRecord* record, float t) {
     while (!isLeaf(record->kind)) {
         switch (record->kind) {
             case ActionKind::Sequence: {
-                ActionRecord* step = runningStep(record, t, t);
-                if (step == nullptr) {
+                const StepAt running = runningStep(record, t);
+                if (running.step == nullptr) {
                     advanceSequence(record, t);
                     return;
                 }
-                record = step;
+                record = running.step;
+                t = running.progress;
                 continue;
             }
             case ActionKind::Ease:

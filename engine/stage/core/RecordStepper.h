@@ -40,7 +40,12 @@ private:
     static bool isLeaf(ActionKind kind) { return kind < ActionKind::Sequence; }
     static bool isInstant(ActionKind kind) { return kind == ActionKind::Show || kind == ActionKind::Hide; }
 
-    static ActionRecord* runningStep(ActionRecord* sequence, float t, float& progress);
+    // A step of a sequence and its progress.
+    struct StepAt {
+        ActionRecord* step;
+        float progress;
+    };
+    static StepAt runningStep(ActionRecord* sequence, float t);
     void update(ActionRecord* record, float t);
     ChildState drive(ActionRecord* child, bool& started, bool running, float progress);
     void advanceSequence(ActionRecord* sequence, float t);
@@ -56,17 +61,18 @@ private:
 // The same tests as `stepRoot` and `update` make on the way down, made before
 // anything changes.
 [[gnu::always_inline]] inline bool RecordStepper::stepInside(ActionRecord* root, Node& target, float dt) {
-    const bool forever = root->kind == ActionKind::RepeatForever;
     ActionRecord* body = root;
+    float* clockOfRoot = &root->rootElapsed;
     float clock = 0;  // the root's time after this step
     float t = 0;
-    if (forever) {
-        const ForeverState& turn = root->forever;
+    if (root->kind == ActionKind::RepeatForever) {
+        ForeverState& turn = root->forever;
         clock = turn.turnElapsed + dt;
         if (!root->active || !root->innerStarted || !(turn.turnLength > 0) || reachedDue(clock, turn.turnDue))
             return false;
         t = clock / turn.turnLength;
         body = root + 1;
+        clockOfRoot = &turn.turnElapsed;
     } else {
         clock = std::max(0.0f, root->rootElapsed + dt);
         if (isInstant(root->kind) || intervalEnded(clock, root->duration)) return false;
@@ -74,31 +80,31 @@ private:
     }
     ActionRecord* leaf = body;
     if (body->shape == RecordShape::LeafSequence) {
-        leaf = runningStep(body, t, t);
-        if (leaf == nullptr) return false;
+        const StepAt running = runningStep(body, t);
+        if (running.step == nullptr) return false;
+        leaf = running.step;
+        t = running.progress;
     } else if (body->shape != RecordShape::Leaf) {
         return false;
     }
     root->rootFirstTick = false;
-    (forever ? root->forever.turnElapsed : root->rootElapsed) = clock;
+    *clockOfRoot = clock;
     leafmath::update(leaf->leaf, target, t);
     return true;
 }
 
 // The step that this update of a sequence only passes on to, with its progress
-// (the sequence is inside it), or null when the update starts or ends a step.
-// `progress` may be `t` itself: it is written last.
-[[gnu::always_inline]] inline ActionRecord* RecordStepper::runningStep(ActionRecord* sequence, float t,
-                                                                       float& progress) {
+// (the sequence is inside it), or no step when the update starts or ends one.
+[[gnu::always_inline]] inline RecordStepper::StepAt RecordStepper::runningStep(ActionRecord* sequence,
+                                                                               float t) {
     const SequenceState& s = sequence->sequence;
-    if (!sequence->active || !sequence->innerStarted || s.current >= s.count) return nullptr;
+    if (!sequence->active || !sequence->innerStarted || s.current >= s.count) return {nullptr, 0};
     ActionRecord* step = sequence + s.currentOffset;
     const float now = t * sequence->duration;
     // The last step is left to follow t (an eased t may overshoot and come
     // back); it ends with the sequence's own stop.
-    if (!(step->stepLength > 0) || (!step->lastStep && reachedDue(now, step->stepDue))) return nullptr;
-    progress = step->lastStep && t == 1.0f ? 1.0f : (now - step->stepStart) / step->stepLength;
-    return step;
+    if (!(step->stepLength > 0) || (!step->lastStep && reachedDue(now, step->stepDue))) return {nullptr, 0};
+    return {step, step->lastStep && t == 1.0f ? 1.0f : (now - step->stepStart) / step->stepLength};
 }
 
 }  // namespace stage
