@@ -72,6 +72,20 @@ protected:
         sinceStart = 0;
     }
 
+    // The hero's start flight cut short: no flight, effect or protection left,
+    // running, in the air at (250, 200), where hits and road objects reach him.
+    static void calmHero() {
+        hero()->stopAllActions();
+        hero()->schedule(&KXActor::update);
+        // The end of the flight hops him out of it.
+        hero()->flyCallBack();
+        hero()->setSpeed(0);
+        hero()->setIsInProtected(false);
+        hero()->setActorState(HERO_JUMP);
+        hero()->updateState(HERO_RUN, true);
+        hero()->setPosition(stage::Vec2(KXActor::kHoldX, 200));
+    }
+
     static void save(int id, int value) { KXGameSave::sharedGameSave()->updateValue(id, value, true); }
     static int cached(int id) { return KXGameSave::sharedGameSave()->getDataById(id, false); }
 
