@@ -268,7 +268,10 @@ void KXMapLayer::update(float dt) {
     if (!built) return;
     updateHorizontalPosition(dt);
     const float gap = updateMoveGapWithHeroState(dt);
-    if (!FightWithBoss && !inSuperModeRun()) Length += gap;
+    // No distance counts from the super mode's start to the return: in the 1.5 s
+    // the gold area outlasts it, a black-hole run (a stage every 320) would bring
+    // the next boss into the gold area, and the return would clear him away.
+    if (!FightWithBoss && !SuperMode && !inSuperModeRun()) Length += gap;
     moveBoxesWithMap(dt, gap);
     leftLine -= gap;
     updateForRemoveBox(dt);
