@@ -120,6 +120,9 @@ void KXActor::updateCollide(float /*dt*/) {
     if (boxes != nullptr) {
         for (KXBox* box : *boxes) {
             if (box == nullptr) break;
+            // Taken off the road already, but still listed while the map is paused
+            // (the transformation's cut-scene): not broken or counted again.
+            if (box->getIsRemove()) continue;
             autoCoinGet(box);
             const stage::Rect boxBounds = box->boundingBox();
             const stage::Rect heroBounds = boundingBox();
