@@ -8,7 +8,6 @@
 
 #include <string>
 
-#include "app/CallRecord.h"
 #include "stage/base/Geometry.h"
 #include "stage/base/RefList.h"
 #include "stage/core/Layer.h"
@@ -271,10 +270,6 @@ public:
     bool collideWithPlayer(const stage::Rect& rect, KXBox* box);
     void clearBulletBind(stage::Ref* npc);
 
-    // What the control layer asked of the gold area (showGoldArea,
-    // hideSuperModeBoss), for the run's tests.
-    const CallRecord& calls() const { return record; }
-
 private:
     // The run's layers through the registry; null outside a run. (The class
     // keys declare the classes at namespace scope.)
@@ -296,7 +291,5 @@ private:
     void killEveryEnemy();
     // The pet leaves the gold area when no fighting pet is saved.
     void sendAwayUnsavedPet();
-
-    CallRecord record;
     // --- fight (end)
 };

@@ -163,7 +163,6 @@ void KXMapLayer::hideGoldPreEffect() {
 
 // The road is cleared and stands for 2 s behind the flash and the banner; shots fly on.
 void KXMapLayer::showGoldArea() {
-    record.add("showGoldArea");
     SuperMode = true;
     IsMapStop = true;
     hideGoldPreEffect();
@@ -253,7 +252,6 @@ void KXMapLayer::showWords() {
 
 // The boss flies back out of sight and stays there, shown and running, until the next gold area.
 void KXMapLayer::hideSuperModeBoss() {
-    record.add("hideSuperModeBoss");
     if (goldAreaSprite != nullptr) {
         goldAreaSprite->setVisible(false);
         goldAreaSprite->stopAllActions();
