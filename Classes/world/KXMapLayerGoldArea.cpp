@@ -276,7 +276,7 @@ void KXMapLayer::fromGoldAreaBackToNormalRoad() {
     SuperMode = false;
     resetLeftLine();
     createBaseMap(-1);
-    KXActor* hero = fightHero();
+    KXActor* hero = runHero();
     if (hero != nullptr) hero->flyCallBack();
 
     if (KXBox* ride = createBoxWithType(fightDraw() > kMotorbikeChance ? BOX_MOTORBIKE : BOX_PLANE)) {
@@ -284,11 +284,11 @@ void KXMapLayer::fromGoldAreaBackToNormalRoad() {
         ride->showSelfEffect(kRideEffectDelay);
         BoxBatchNode->addChild(ride, kRideZ);
     }
-    KXControlLayer* control = fightControl();
+    KXControlLayer* control = runControl();
     if (control != nullptr) control->updateAimMiles(BossLevel);
     // The next boss comes one full stage after the one just beaten.
     Length = static_cast<float>(BossLevel) * (isBlackHoleRun() ? kBlackHoleStageLength : kStageLength);
-    if (KXGameHud* hud = fightHud()) {
+    if (KXGameHud* hud = runHud()) {
         hud->updateRoadBossHead(bossTypeOfStage(BossLevel));
         hud->hideBossFight();
     }
@@ -298,7 +298,7 @@ void KXMapLayer::fromGoldAreaBackToNormalRoad() {
 }
 
 void KXMapLayer::sendAwayUnsavedPet() {
-    KXControlLayer* control = fightControl();
+    KXControlLayer* control = runControl();
     ZQPet* pet = control == nullptr ? nullptr : control->getPet();
     if (pet == nullptr || KXGameSave::sharedGameSave()->getDataById(SAVE_FIGHT_PET, false) != PET_TYPE_NONE)
         return;
