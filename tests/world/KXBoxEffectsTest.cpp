@@ -35,18 +35,6 @@ protected:
         return box;
     }
 
-    static KXEffectLayer* effects() { return registry()->getEffectLayer(); }
-
-    // The texts of the floating labels in flight.
-    static std::vector<std::string> labelTexts() {
-        std::vector<std::string> texts;
-        for (stage::Node* child : effects()->getChildren()) {
-            if (auto* font = dynamic_cast<stage::LabelBMFont*>(child)) texts.push_back(font->getString());
-            if (auto* atlas = dynamic_cast<stage::LabelAtlas*>(child)) texts.push_back(atlas->getString());
-        }
-        return texts;
-    }
-
     static bool hasLabel(const std::string& text) {
         const std::vector<std::string> texts = labelTexts();
         return std::find(texts.begin(), texts.end(), text) != texts.end();
