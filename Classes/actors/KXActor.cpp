@@ -1,5 +1,6 @@
 #include "actors/KXActor.h"
 
+#include "actors/ArmatureEvents.h"
 #include "actors/HeroStatTable.h"
 #include "actors/PlaceholderFrame.h"
 #include "app/AnimatePacker3.h"
@@ -177,14 +178,7 @@ void KXActor::initArmature(const char* name, float extraScale) {
     armature->getAnimation()->setSpeedScale(display.animationSpeed);
     addChild(armature, kArmatureZ);
     Armature = armature;
-    armature->getAnimation()->setMovementEventCallback(
-        [this](stage::Armature* source, stage::MovementEventType type, const std::string& movement) {
-            animationEvent(source, type, movement);
-        });
-    armature->getAnimation()->setFrameEventCallback(
-        [this](stage::Bone* bone, const std::string& event, int originFrame, int currentFrame) {
-            onFrameEvent(bone, event, originFrame, currentFrame);
-        });
+    connectArmatureEvents(armature, this);
 }
 
 const ActorDisplay& KXActor::actorDisplay() const {

@@ -15,7 +15,6 @@
 
 #include "actors/AttackState.h"
 #include "actors/HeroState.h"
-#include "app/CallRecord.h"
 #include "stage/base/RefList.h"
 #include "stage/media/Sprite.h"
 #include "stage/skeletal/ArmatureAnimation.h"
@@ -490,6 +489,4 @@ private:
     bool IsSuperMan = false;
     float changeTimeLeft = 0;
     stage::Sprite* headTipSprite = nullptr;  // a child
-    // Still written by the actions' former stand-in calls; nothing reads it.
-    CallRecord record;
 };

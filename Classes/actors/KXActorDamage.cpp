@@ -137,10 +137,13 @@ void KXActor::showBeHitEffect(KXBox* source) {
             flashTwice("light_red");
             return;
         case BOX_GREEN_LIGHT:
-            showTipsOnHead(0);
             // The boss that fired the light may have left play since: the map
-            // then cleared the light's owner, and nobody blinks.
-            if (auto* boss = dynamic_cast<KXNpc*>(source->getAimNode())) boss->boss2ShowBlink();
+            // then cleared the light's owner. Nobody blinks, and no tip shows,
+            // which nobody would hide and a later boss's judgement would dash at.
+            if (auto* boss = dynamic_cast<KXNpc*>(source->getAimNode())) {
+                showTipsOnHead(0);
+                boss->boss2ShowBlink();
+            }
             showBeHitEffectCallBack();
             return;
         case BOX_LIGHT_SIGN:

@@ -2,7 +2,6 @@
 // objects and enemies, the pull back to his running line, jumps and the screen
 // bounds. He never moves right by himself: the map scrolls the world to him.
 
-#include <cmath>
 #include <cstdlib>
 
 #include "actors/KXActor.h"
@@ -13,6 +12,7 @@
 #include "world/KXControlLayer.h"
 #include "world/KXMapLayer.h"
 #include "world/KXRoad.h"
+#include "world/Penetration.h"
 
 namespace {
 
@@ -39,22 +39,6 @@ constexpr float kReleasedShotSpeed = 550;
 
 bool isRoadKind(int type) {
     return type >= BOX_ROAD && type <= BOX_ROAD_GOLD;
-}
-
-// How far two rectangles overlap along each axis, truncated to whole points,
-// signed + when the first rectangle's centre is right of (above) the second's.
-struct Penetration {
-    int x;
-    int y;
-};
-
-Penetration penetration(const stage::Rect& hero, const stage::Rect& other) {
-    auto along = [](float heroSize, float otherSize, float heroCentre, float otherCentre) {
-        const float overlap = std::fabs((heroSize / 2 + otherSize / 2) - std::fabs(heroCentre - otherCentre));
-        return static_cast<int>(overlap * (heroCentre >= otherCentre ? 1.0f : -1.0f));
-    };
-    return {along(hero.width(), other.width(), hero.getMidX(), other.getMidX()),
-            along(hero.height(), other.height(), hero.getMidY(), other.getMidY())};
 }
 
 }  // namespace
@@ -120,6 +104,9 @@ void KXActor::updateCollide(float /*dt*/) {
     if (boxes != nullptr) {
         for (KXBox* box : *boxes) {
             if (box == nullptr) break;
+            // Taken off the road already, but still listed while the map is paused
+            // (the transformation's cut-scene): not broken or counted again.
+            if (box->getIsRemove()) continue;
             autoCoinGet(box);
             const stage::Rect boxBounds = box->boundingBox();
             const stage::Rect heroBounds = boundingBox();

@@ -1,5 +1,6 @@
 #include "actors/KXNpc.h"
 
+#include "actors/ArmatureEvents.h"
 #include "actors/KXActor.h"
 #include "actors/PlaceholderFrame.h"
 #include "stage/base/Log.h"
@@ -60,14 +61,7 @@ void KXNpc::initChildSprite() {
         Armature->setPosition(getContentSize().width / 2, 0);
         Armature->getAnimation()->setSpeedScale(display.animationSpeed);
         addChild(Armature);
-        Armature->getAnimation()->setFrameEventCallback(
-            [this](stage::Bone* bone, const std::string& event, int origin, int current) {
-                onFrameEvent(bone, event, origin, current);
-            });
-        Armature->getAnimation()->setMovementEventCallback(
-            [this](stage::Armature* armature, stage::MovementEventType type, const std::string& movement) {
-                animationEvent(armature, type, movement);
-            });
+        connectArmatureEvents(Armature, this);
     }
     changeContentSize(kBodySizeMode);
     updateState(NPC_STATE_RUN, true);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "actors/ArmatureEvents.h"
 #include "actors/KXNpc.h"
 #include "actors/PlaceholderFrame.h"
 #include "app/KXGameSound.h"
@@ -99,14 +100,7 @@ void ZQPet::initChildSprite() {
         Armature->getAnimation()->play(kIdleMovement);
         Armature->setPosition(getContentSize().width / 2, 0);
         addChild(Armature);
-        Armature->getAnimation()->setFrameEventCallback(
-            [this](stage::Bone* bone, const std::string& event, int origin, int current) {
-                onFrameEvent(bone, event, origin, current);
-            });
-        Armature->getAnimation()->setMovementEventCallback(
-            [this](stage::Armature* armature, stage::MovementEventType type, const std::string& movement) {
-                animationEvent(armature, type, movement);
-            });
+        connectArmatureEvents(Armature, this);
     }
     scheduleUpdate();
     schedule(&ZQPet::updateAttack, AttackSpeed);

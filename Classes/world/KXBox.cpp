@@ -120,20 +120,29 @@ const char* KXBox::getTypeName(int type) {
 
 void KXBox::initData(int type) {
     setType(type);
+    applyKindValues(type);
+    if (isPickUpGlowKind(type)) {
+        if (stage::Sprite* glow = addTaggedChild(this, "fireball_normal.png", kGlowZ, kGlowTag))
+            glow->setPosition(centreOf(this));
+    }
+    applyCollisionSize(type);
+    addDecorations(type);
+    scheduleUpdate();
+}
+
+void KXBox::applyKindValues(int type) {
     const BoxKindRow* row = boxKindRow(type);
     IsPervious = row == nullptr || !row->solid;
     IsCanBeDestroyed = row != nullptr && row->breaks;
     IsCanHitBarrier = false;
     StandHighLevel = 1;
-    if (isPickUpGlowKind(type)) {
-        if (stage::Sprite* glow = addTaggedChild(this, "fireball_normal.png", kGlowZ, kGlowTag))
-            glow->setPosition(centreOf(this));
-    }
     if (type >= BOX_PLANE_BULLET && type <= BOX_RESERVED_48) AttackAim = 0;
     if (type >= BOX_ENEMY_PLANE && type <= BOX_RESERVED_57) AttackAim = 1;
-    applyCollisionSize(type);
-    addDecorations(type);
-    scheduleUpdate();
+    // The rides fall onto the road and stand on it.
+    if (type == BOX_MOTORBIKE || type == BOX_PLANE) {
+        IsIgnoreGravity = false;
+        IsIgnoreBarrier = false;
+    }
 }
 
 void KXBox::applyCollisionSize(int type) {
@@ -152,13 +161,9 @@ void KXBox::addDecorations(int type) {
             addBobbingPointer(this);
             addBikeWheel(this, kBikeWheelBack);
             addBikeWheel(this, kBikeWheelFront);
-            IsIgnoreGravity = false;
-            IsIgnoreBarrier = false;
             break;
         case BOX_PLANE:
             addBobbingPointer(this);
-            IsIgnoreGravity = false;
-            IsIgnoreBarrier = false;
             break;
         case BOX_RATTAN:
             if (stage::Sprite* thorn = addTaggedChild(this, "boss_jin_1.png", 0, kThornTag)) {
@@ -223,6 +228,39 @@ void KXBox::prepareForPool() {
     AimNode = nullptr;
     unschedule(&KXBox::updateForMoveToAim);
     reset();
+    restoreAsBuilt();
+}
+
+// Builders set only what they need (a gift's scale and flight, a settled ice's
+// block picture): the next one starts from a box as createBox makes it.
+void KXBox::restoreAsBuilt() {
+    const char* name = getTypeName(Type);
+    stage::SpriteFrame* frame =
+        name == nullptr ? nullptr : stage::SpriteFrameCache::get().spriteFrameByName(name);
+    if (frame != nullptr) setSpriteFrame(frame);
+    setAnchorPoint(stage::Vec2(0.5f, 0.5f));
+    setScale(1.0f);
+    setRotation(0);
+    setOpacity(255);
+    setColor(stage::Color3B::white());
+    // The values every box is made with (the class's initialisers).
+    Hp = -1;
+    AttackValue = 0;
+    SpeedScale = 0;
+    AttackAim = 0;
+    IsCanBeHitBack = true;
+    IsIgnoreBlank = false;
+    MoveWithMap = true;
+    FlyToAimSpeed = 1000;
+    IsOnLand = false;
+    IsOnBlock = false;
+    Gravity = 3500;
+    Speed = 0;
+    IsIgnoreGravity = true;
+    IsIgnoreBarrier = true;
+    hammerCount = 0;
+    applyKindValues(Type);
+    applyCollisionSize(Type);
 }
 
 bool KXBox::isShouldInFreeArray() const {

@@ -90,8 +90,9 @@ public:
     void reset();
     // What a box taken off the road must lose before it waits in its pool, by
     // either of the map's pooling paths: its own actions (idle bob, tint, fire,
-    // pending strike, flight), its aim and flight step; then reset. Its per-frame
-    // update and its decorations' actions stay, so a reused box moves and looks
+    // pending strike, flight), its aim and flight step; then reset, and its
+    // picture, look and values as createBox gave them. Its per-frame update and
+    // its decorations with their actions stay, so a reused box moves and looks
     // as its builder expects.
     void prepareForPool();
     // Every box, and every kind, goes back to a pool.
@@ -251,7 +252,10 @@ protected:
     static void playAnimationForever(stage::Node* node, const char* animation);
 
 private:
+    // The kind's flags (solid, breakable, aim, a ride's physics).
+    void applyKindValues(int type);
     void applyCollisionSize(int type);
+    void restoreAsBuilt();
     void addDecorations(int type);
     // The steps of showBombEffect: the obstacle's task, combo and score; what it
     // shows; what it pays or costs once it has ended.

@@ -2,7 +2,7 @@
 // flights to a node or a point, and the rules by which the map recycles it.
 
 #include <algorithm>
-#include <cmath>
+#include <cstdlib>
 
 #include "actors/KXActor.h"
 #include "stage/actions/Actions.h"
@@ -12,6 +12,7 @@
 #include "world/KXGameMediator.h"
 #include "world/KXMapLayer.h"
 #include "world/KXRoad.h"
+#include "world/Penetration.h"
 
 namespace {
 
@@ -36,13 +37,6 @@ constexpr const char* kSettledIcePicture = "b_1.png";
 constexpr stage::Vec2 kSettledIceAnchor(0.5f, 0.54f);
 constexpr int kSettledIceAttack = 800;
 constexpr double kSettledIceAttackRange = 200;
-
-// How deep two extents overlap along one axis, signed towards the side the box is
-// on (+ when its centre is at or beyond the piece's), truncated to whole points.
-int overlapAlong(float boxCentre, float boxSize, float pieceCentre, float pieceSize) {
-    const float depth = std::fabs(boxSize / 2 + pieceSize / 2 - std::fabs(boxCentre - pieceCentre));
-    return static_cast<int>(boxCentre >= pieceCentre ? depth : -depth);
-}
 
 // A segment's height level; a gap piece counts as level 0.
 int standLevelOf(const KXBox& piece) {
@@ -121,8 +115,9 @@ bool KXBox::isRoadPieceFor(const KXBox* piece) const {
 
 void KXBox::pushOutOf(const stage::Rect& body, const stage::Rect& ground, const KXBox& piece,
                       stage::Vec2& next) {
-    const int dx = overlapAlong(body.getMidX(), body.width(), ground.getMidX(), ground.width());
-    const int dy = overlapAlong(body.getMidY(), body.height(), ground.getMidY(), ground.height());
+    const Penetration overlap = penetration(body, ground);
+    const int dx = overlap.x;
+    const int dy = overlap.y;
     if (std::abs(dx) < std::abs(dy) && !isCollideHorizontal && Speed < 0) {
         next.x += static_cast<float>(dx);
         isCollideHorizontal = true;

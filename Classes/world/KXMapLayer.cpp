@@ -98,15 +98,6 @@ float attackFactor(int attack) {
     }
 }
 
-KXControlLayer* runControl() {
-    return KXGameMediator::sharedMediator()->getControlLayer();
-}
-
-bool inSuperModeRun() {
-    KXControlLayer* control = runControl();
-    return control != nullptr && control->getIsInSuperMode();
-}
-
 bool isRoadPiece(int type) {
     return type >= BOX_BLANK && type <= BOX_ROAD_GOLD;
 }
@@ -117,9 +108,30 @@ bool isPooledKind(int type) {
 
 }  // namespace
 
+KXControlLayer* KXMapLayer::runControl() {
+    return KXGameMediator::sharedMediator()->getControlLayer();
+}
+
 KXActor* KXMapLayer::runHero() {
     KXControlLayer* control = runControl();
     return control == nullptr ? nullptr : control->getActor();
+}
+
+KXGameHud* KXMapLayer::runHud() {
+    return KXGameMediator::sharedMediator()->getGameHudLayer();
+}
+
+KXEffectLayer* KXMapLayer::runEffects() {
+    return KXGameMediator::sharedMediator()->getEffectLayer();
+}
+
+bool KXMapLayer::isBlackHoleRun() {
+    return KXGameMediator::sharedMediator()->getGameType() == GAME_BLACK_HOLE;
+}
+
+bool KXMapLayer::isSuperModeRunning() {
+    const KXControlLayer* control = runControl();
+    return control != nullptr && control->getIsInSuperMode();
 }
 
 float KXMapLayer::windowWidth() {
@@ -272,7 +284,7 @@ void KXMapLayer::update(float dt) {
     // return sets it to where the stage began, and in a black-hole run (a stage
     // every 320 points) the next boss would otherwise come during the wait and be
     // swept away by the gold area's clearing, leaving the fight without a boss.
-    if (!FightWithBoss && !WaitForSuperMode && !SuperMode && !inSuperModeRun()) Length += gap;
+    if (!FightWithBoss && !WaitForSuperMode && !SuperMode && !isSuperModeRunning()) Length += gap;
     moveBoxesWithMap(dt, gap);
     leftLine -= gap;
     updateForRemoveBox(dt);
@@ -286,8 +298,11 @@ void KXMapLayer::update(float dt) {
 
 void KXMapLayer::moveBoxesWithMap(float dt, float gap) {
     for (KXBox* box : *BoxArray)
-        if (box->shouldBeMoveWithMap())
-            box->setPositionX(box->getPositionX() - (dt * kSpeedScaleUnit * box->getSpeedScale() + gap));
+        if (box->shouldBeMoveWithMap()) moveWithRoad(box, dt, gap);
+}
+
+void KXMapLayer::moveWithRoad(KXBox* object, float dt, float gap) {
+    object->setPositionX(object->getPositionX() - (dt * kSpeedScaleUnit * object->getSpeedScale() + gap));
 }
 
 void KXMapLayer::buildAhead() {
@@ -325,8 +340,7 @@ void KXMapLayer::layNextPiece() {
 
 void KXMapLayer::updateMapLevel() {
     const int before = BossLevel;
-    const bool blackHole = KXGameMediator::sharedMediator()->getGameType() == GAME_BLACK_HOLE;
-    const float distance = blackHole ? Length * kBlackHoleStageFactor : Length;
+    const float distance = isBlackHoleRun() ? Length * kBlackHoleStageFactor : Length;
     const int stageNumber = static_cast<int>(distance / 20 * 20 / kStageLength);
     BossLevel = stageNumber;
     MapLevel = std::min(stageNumber, kTopMapLevel);
@@ -341,7 +355,7 @@ void KXMapLayer::startBossStage() {
         createBossFriend(
             stage::Vec2(road->getPositionX() - kBossBesideRoadX, static_cast<float>(road->getHightLine())));
     shake(kBossEntranceShake);
-    if (KXGameHud* hud = KXGameMediator::sharedMediator()->getGameHudLayer()) hud->showBossFight();
+    if (KXGameHud* hud = runHud()) hud->showBossFight();
 }
 
 // --- speed -------------------------------------------------------------------
@@ -595,6 +609,5 @@ void KXMapLayer::removeSelfCallBack(stage::Node* node) {
 }
 
 void KXMapLayer::showEffect(const stage::Vec2& pos, int kind) {
-    if (KXEffectLayer* effects = KXGameMediator::sharedMediator()->getEffectLayer())
-        effects->playAnimateForBomb(pos, kind);
+    if (KXEffectLayer* effects = runEffects()) effects->playAnimateForBomb(pos, kind);
 }

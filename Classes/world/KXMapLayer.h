@@ -8,7 +8,6 @@
 
 #include <string>
 
-#include "app/CallRecord.h"
 #include "stage/base/Geometry.h"
 #include "stage/base/RefList.h"
 #include "stage/core/Layer.h"
@@ -21,6 +20,9 @@ class Sprite;
 
 class KXActor;
 class KXBox;
+class KXControlLayer;
+class KXEffectLayer;
+class KXGameHud;
 class KXNpc;
 class KXRoad;
 class ZQMapBgLayer;
@@ -167,9 +169,17 @@ public:
     KXMapLayer() = default;
 
 private:
-    // The run's hero (through the control layer), null outside a run.
+    // The run's layers through the registry; null outside a run.
+    static KXControlLayer* runControl();
     static KXActor* runHero();
+    static KXGameHud* runHud();
+    static KXEffectLayer* runEffects();
+    static bool isBlackHoleRun();
+    // The control layer's 12 s of super mode are running.
+    static bool isSuperModeRunning();
     static float windowWidth();
+    // Road objects, enemies and shots ride with the road at their own speed.
+    static void moveWithRoad(KXBox* object, float dt, float gap);
     void initHolders();
     void initEffectPictures(stage::Node* holder);
     // Object Pool: a box leaving play, by either path, goes through here.
@@ -271,22 +281,9 @@ public:
     bool collideWithPlayer(const stage::Rect& rect, KXBox* box);
     void clearBulletBind(stage::Ref* npc);
 
-    // What the control layer asked of the gold area (showGoldArea,
-    // hideSuperModeBoss), for the run's tests.
-    const CallRecord& calls() const { return record; }
-
 private:
-    // The run's layers through the registry; null outside a run. (The class
-    // keys declare the classes at namespace scope.)
-    static class KXControlLayer* fightControl();
-    static class KXActor* fightHero();
-    static class KXGameHud* fightHud();
-    static class KXEffectLayer* fightEffects();
-    static bool isBlackHoleRun();
     // The next random value in [0, 1).
     static double fightDraw();
-    // Enemies and shots ride with the road at their own speed.
-    static void moveWithRoad(KXBox* object, float dt, float gap);
     stage::Node* worldHolder() const;
     // The stage boss of a stage number (any integer), from bossTypeTable.
     static int bossTypeOfStage(int stage);
@@ -296,7 +293,5 @@ private:
     void killEveryEnemy();
     // The pet leaves the gold area when no fighting pet is saved.
     void sendAwayUnsavedPet();
-
-    CallRecord record;
     // --- fight (end)
 };

@@ -16,7 +16,6 @@
 #include "world/KXBox.h"
 #include "world/KXControlLayer.h"
 #include "world/KXEffectLayer.h"
-#include "world/KXGameMediator.h"
 #include "world/KXMapLayer.h"
 #include "world/KXMapLayerFightTables.h"
 #include "world/KXRoad.h"
@@ -27,7 +26,6 @@ namespace {
 constexpr int kWorldHolder = 1;
 constexpr int kNpcZ = 100;
 constexpr float kNpcSpeedScale = 0.2f;
-constexpr float kSpeedScaleUnit = 600;
 
 // Monsters on a segment: one or two in its middle, sometimes one more at its left end.
 constexpr float kNpcAboveStandLine = 50;
@@ -79,33 +77,8 @@ constexpr float kEnemyPlaneEffectDelay = 0.1f;
 
 // --- the run's layers ----------------------------------------------------------
 
-KXControlLayer* KXMapLayer::fightControl() {
-    return KXGameMediator::sharedMediator()->getControlLayer();
-}
-
-KXActor* KXMapLayer::fightHero() {
-    KXControlLayer* control = fightControl();
-    return control == nullptr ? nullptr : control->getActor();
-}
-
-KXGameHud* KXMapLayer::fightHud() {
-    return KXGameMediator::sharedMediator()->getGameHudLayer();
-}
-
-KXEffectLayer* KXMapLayer::fightEffects() {
-    return KXGameMediator::sharedMediator()->getEffectLayer();
-}
-
-bool KXMapLayer::isBlackHoleRun() {
-    return KXGameMediator::sharedMediator()->getGameType() == GAME_BLACK_HOLE;
-}
-
 double KXMapLayer::fightDraw() {
     return stage::GameRandom::get().nextUnit();
-}
-
-void KXMapLayer::moveWithRoad(KXBox* object, float dt, float gap) {
-    object->setPositionX(object->getPositionX() - (dt * kSpeedScaleUnit * object->getSpeedScale() + gap));
 }
 
 stage::Node* KXMapLayer::worldHolder() const {
@@ -135,7 +108,7 @@ void KXMapLayer::removeNpc(stage::Node* npc) {
     if (npc == nullptr) return;
     const stage::RefPtr<stage::Node> keep(npc);
     clearBulletBind(npc);
-    if (KXActor* hero = fightHero()) hero->clearBoxBind(npc);
+    if (KXActor* hero = runHero()) hero->clearBoxBind(npc);
     if (CurrentBoss == npc) CurrentBoss = nullptr;
     npc->removeFromParent(true);
     NpcArray->remove(dynamic_cast<KXNpc*>(npc));
@@ -143,8 +116,7 @@ void KXMapLayer::removeNpc(stage::Node* npc) {
 
 void KXMapLayer::createNpcOnRoad(KXRoad* road) {
     if (road == nullptr || FightWithBoss) return;
-    const KXControlLayer* control = fightControl();
-    if (control != nullptr && control->getIsInSuperMode()) return;
+    if (isSuperModeRunning()) return;
 
     const int column = static_cast<int>(fightDraw() * 100) % kMapNpcColumns;
     const int type = mapNpcTable[std::clamp(MapLevel, 0, kMapLevelCount - 1)].npcTypeByColumn[column];
@@ -167,9 +139,8 @@ void KXMapLayer::createNpcOnRoad(KXRoad* road) {
 
 void KXMapLayer::updateNpcCreate(float /*dt*/) {
     if (FightWithBoss) return;
-    const KXControlLayer* control = fightControl();
-    if (control != nullptr && control->getIsInSuperMode()) return;
-    const KXActor* hero = fightHero();
+    if (isSuperModeRunning()) return;
+    const KXActor* hero = runHero();
     if (hero == nullptr || !hero->getIsOnBlock()) return;
     if (fightDraw() * 10 >= BossLevel + kFlyInChanceBase) return;
 
@@ -205,7 +176,7 @@ KXNpc* KXMapLayer::createBoss(const stage::Vec2& pos) {
     FightWithBoss = true;
     CurrentBoss = npc;
     if (MapBgLayer != nullptr) MapBgLayer->showEffectLayer(npc->getNpcType());
-    if (KXGameHud* hud = fightHud()) hud->showBossBlood(npc->getNpcType(), BossLevel / kStagesPerHpStep + 1);
+    if (KXGameHud* hud = runHud()) hud->showBossBlood(npc->getNpcType(), BossLevel / kStagesPerHpStep + 1);
     KXGameSound* sound = KXGameSound::sharedEngine();
     sound->playEffectById(SOUND_MUSIC_MENU, true, false);
     if (npc->getType() == kPandaBoxKind) sound->playEffectById(SOUND_PANDA, false, false);
@@ -247,15 +218,15 @@ void KXMapLayer::endBossFight() {
     FightWithBoss = false;
     CurrentBoss = nullptr;
     if (MapBgLayer != nullptr) MapBgLayer->hideEffectLayer();
-    if (KXGameHud* hud = fightHud()) hud->hideBossBlood();
-    if (KXControlLayer* control = fightControl()) control->resetTimeRemain();
+    if (KXGameHud* hud = runHud()) hud->hideBossBlood();
+    if (KXControlLayer* control = runControl()) control->resetTimeRemain();
     slowTheTime();
     // Until the gold area ends; the hero's own update lifts it again once his protect timer has run out.
-    if (KXActor* hero = fightHero()) hero->setIsInProtected(true);
+    if (KXActor* hero = runHero()) hero->setIsInProtected(true);
     createBaseMap(kBaseRoadAfterBoss);
     WaitForSuperMode = true;
     showGoldPreEffect();
-    if (KXEffectLayer* effects = fightEffects()) effects->showWinEffect(std::min(BossLevel, kMaxWinEffect));
+    if (KXEffectLayer* effects = runEffects()) effects->showWinEffect(std::min(BossLevel, kMaxWinEffect));
 }
 
 // Escorts and monsters go down with their boss.
@@ -289,7 +260,7 @@ void KXMapLayer::showFightOverBossEffect() {
 }
 
 void KXMapLayer::showFightOverBossEffectCallBack() {
-    KXEffectLayer* effects = fightEffects();
+    KXEffectLayer* effects = runEffects();
     const auto bursts = static_cast<unsigned>(fightDraw() * kBurstSpread + kFewestBursts);
     for (unsigned i = 0; i < bursts; ++i) {
         const auto x = static_cast<float>(fightDraw() * kBurstAreaWidth);

@@ -163,7 +163,6 @@ void KXMapLayer::hideGoldPreEffect() {
 
 // The road is cleared and stands for 2 s behind the flash and the banner; shots fly on.
 void KXMapLayer::showGoldArea() {
-    record.add("showGoldArea");
     SuperMode = true;
     IsMapStop = true;
     hideGoldPreEffect();
@@ -253,7 +252,6 @@ void KXMapLayer::showWords() {
 
 // The boss flies back out of sight and stays there, shown and running, until the next gold area.
 void KXMapLayer::hideSuperModeBoss() {
-    record.add("hideSuperModeBoss");
     if (goldAreaSprite != nullptr) {
         goldAreaSprite->setVisible(false);
         goldAreaSprite->stopAllActions();
@@ -278,7 +276,7 @@ void KXMapLayer::fromGoldAreaBackToNormalRoad() {
     SuperMode = false;
     resetLeftLine();
     createBaseMap(-1);
-    KXActor* hero = fightHero();
+    KXActor* hero = runHero();
     if (hero != nullptr) hero->flyCallBack();
 
     if (KXBox* ride = createBoxWithType(fightDraw() > kMotorbikeChance ? BOX_MOTORBIKE : BOX_PLANE)) {
@@ -286,11 +284,11 @@ void KXMapLayer::fromGoldAreaBackToNormalRoad() {
         ride->showSelfEffect(kRideEffectDelay);
         BoxBatchNode->addChild(ride, kRideZ);
     }
-    KXControlLayer* control = fightControl();
+    KXControlLayer* control = runControl();
     if (control != nullptr) control->updateAimMiles(BossLevel);
     // The next boss comes one full stage after the one just beaten.
     Length = static_cast<float>(BossLevel) * (isBlackHoleRun() ? kBlackHoleStageLength : kStageLength);
-    if (KXGameHud* hud = fightHud()) {
+    if (KXGameHud* hud = runHud()) {
         hud->updateRoadBossHead(bossTypeOfStage(BossLevel));
         hud->hideBossFight();
     }
@@ -300,7 +298,7 @@ void KXMapLayer::fromGoldAreaBackToNormalRoad() {
 }
 
 void KXMapLayer::sendAwayUnsavedPet() {
-    KXControlLayer* control = fightControl();
+    KXControlLayer* control = runControl();
     ZQPet* pet = control == nullptr ? nullptr : control->getPet();
     if (pet == nullptr || KXGameSave::sharedGameSave()->getDataById(SAVE_FIGHT_PET, false) != PET_TYPE_NONE)
         return;

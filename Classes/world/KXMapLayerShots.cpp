@@ -108,7 +108,7 @@ bool KXMapLayer::collideWithNpc(const stage::Rect& rect, KXBox* box) {
 }
 
 bool KXMapLayer::collideWithPlayer(const stage::Rect& rect, KXBox* box) {
-    KXActor* hero = fightHero();
+    KXActor* hero = runHero();
     if (box == nullptr || hero == nullptr || !rect.intersectsRect(hero->boundingBox())) return false;
     return hero->collideWithBullet(box);
 }

@@ -56,18 +56,6 @@ protected:
         return plays;
     }
 
-    static KXEffectLayer* effects() { return registry()->getEffectLayer(); }
-
-    // The texts of the effect layer's floating labels.
-    static std::vector<std::string> labelTexts() {
-        std::vector<std::string> texts;
-        for (stage::Node* child : effects()->getChildren()) {
-            if (auto* font = dynamic_cast<stage::LabelBMFont*>(child)) texts.push_back(font->getString());
-            if (auto* atlas = dynamic_cast<stage::LabelAtlas*>(child)) texts.push_back(atlas->getString());
-        }
-        return texts;
-    }
-
     // The map's shots of a kind, in list order.
     static std::vector<KXBox*> shotsOf(int kind) {
         std::vector<KXBox*> shots;

@@ -191,14 +191,15 @@ TEST_F(KXActorDamageTest, AGreenLightWhoseBossLeftPlayBlinksNobody) {
     light->setAimNode(boss);
     hero()->beHit(-10, light);
     EXPECT_TRUE(hero()->isTipsShow(0));
-    // The map clears the owner when the boss leaves play; the flash then skips it.
+    // The map clears the owner when the boss leaves play; the flash then skips
+    // it and shows no tip, which nobody would hide.
     hero()->hideAllTips();
     hero()->setIsInProtected(false);
     light->setAimNode(nullptr);
     map()->getNpcArray()->remove(boss);
     boss->removeFromParent(true);
     hero()->beHit(-10, light);
-    EXPECT_TRUE(hero()->isTipsShow(0));
+    EXPECT_FALSE(hero()->isTipsShow(0));
     EXPECT_EQ(hero()->getHp(), 280);
 }
 

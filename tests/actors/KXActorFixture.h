@@ -39,19 +39,6 @@ protected:
         calmHero();
     }
 
-    // No flight, effect or protection left: running, in the air at (250, 200).
-    static void calmHero() {
-        hero()->stopAllActions();
-        hero()->schedule(&KXActor::update);
-        // The end of the flight hops him out of it.
-        hero()->flyCallBack();
-        hero()->setSpeed(0);
-        hero()->setIsInProtected(false);
-        hero()->setActorState(HERO_JUMP);
-        hero()->updateState(HERO_RUN, true);
-        hero()->setPosition(stage::Vec2(KXActor::kHoldX, 200));
-    }
-
     // No scrolling, building, recycling or spawning: only what a test lays.
     void quietWorld() {
         map()->pauseTimersAndActions();

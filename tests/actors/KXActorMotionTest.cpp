@@ -3,6 +3,7 @@
 
 #include "actors/KXActorFixture.h"
 #include "world/KXControlLayer.h"
+#include "world/ZQComboLayer.h"
 
 namespace herotest {
 namespace {
@@ -159,6 +160,24 @@ TEST_F(KXActorMotionTest, ASideBlockPushesLeftByTheOverlapAndRightByFiveMore) {
         EXPECT_FLOAT_EQ(hero()->getPositionX(), before + s.dx);
         EXPECT_EQ(hero()->getActorState(), HERO_STAND);
     }
+}
+
+// A paused map (the transformation's cut-scene) takes nothing off the road: a
+// crate broken in the first frame stays listed, and the pass must not break and
+// count it again in every frame that follows.
+TEST_F(KXActorMotionTest, TheObjectPassSkipsAnObjectAlreadyRemoved) {
+    standOnFloor();
+    ZQComboLayer* combo = control()->getComboLayer();
+    ASSERT_NE(combo, nullptr);
+    const int before = combo->getCount();
+    hero()->setActorState(HERO_ATTACK);
+    KXBox* crate = addBox(BOX_CRATE, hero()->getPosition());
+    frames(1);
+    EXPECT_TRUE(crate->getIsRemove());
+    EXPECT_EQ(combo->getCount(), before + 1);
+    frames(10);
+    EXPECT_TRUE(map()->getBoxArray()->contains(crate));
+    EXPECT_EQ(combo->getCount(), before + 1);
 }
 
 TEST_F(KXActorMotionTest, InThePlaneTheFirstSolidEndsThePassWithoutMovingHim) {

@@ -119,7 +119,8 @@ TEST_F(KXActorStatsTest, OnlyTypeZeroHasAnArmatureAndAMissingFrameGivesNoHero) {
     EXPECT_EQ(KXActor::getArmatureName(1), nullptr);
     EXPECT_STREQ(KXActor::getSuperManName(0), "boy1_bs");
     EXPECT_EQ(KXActor::getSuperManName(1), nullptr);
-    // No sheet loaded: the placeholder frame is missing.
+    // The loading scene's packs hold the placeholder frame: without it, no hero.
+    stage::SpriteFrameCache::get().removeSpriteFrameByName("game_dj_mb.png");
     EXPECT_EQ(KXActor::createActor(0), nullptr);
     EXPECT_TRUE(logged("Invalid spriteFrameName: game_dj_mb.png"));
 }

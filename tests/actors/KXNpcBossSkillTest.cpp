@@ -718,14 +718,30 @@ TEST_F(KXNpcBossSkillTest, ABossRecycledWithItsGreenLightInFlightLeavesNothingBe
     EXPECT_GE(recycled, 0);
     EXPECT_EQ(light->getAimNode(), nullptr);
 
-    // The light reaches the hero: he is hit and tipped, nobody blinks; the 2 s
-    // judgement of the boss would have come by now.
+    // The light reaches the hero: he is hit, nobody blinks and no tip shows; the
+    // 2 s judgement of the boss would have come by now.
     hero()->setIsInProtected(false);
     const int before = hero()->getHp();
     hero()->collideWithBullet(light.get());
     EXPECT_LT(hero()->getHp(), before);
-    EXPECT_TRUE(hero()->isTipsShow(0));
+    EXPECT_FALSE(hero()->isTipsShow(0));
     runUntil(sinceStart + 2.5);
+
+    // A later boss of the family judges at 2 s: no tip, so no dash at the hero.
+    KXNpc* next = boss(NPC_MONSTER3_KING);
+    map()->getNpcArray()->append(next);
+    next->boss2SkillStart();
+    float leftmost = next->getPositionX();
+    const int beforeJudgement = hero()->getHp();
+    waitFor(
+        [&] {
+            leftmost = std::min(leftmost, next->getPositionX());
+            return !next->getIsInBigSkill();
+        },
+        3);
+    EXPECT_FALSE(next->getIsInBigSkill());
+    EXPECT_FLOAT_EQ(leftmost, 700);
+    EXPECT_EQ(hero()->getHp(), beforeJudgement);
 }
 
 }  // namespace

@@ -352,11 +352,11 @@ TEST_F(KXNpcFightTest, AGreenLightWhoseBossLeftPlayBlinksNobody) {
     // The boss died and the level took it out of play, unbinding its light.
     EXPECT_FALSE(map()->getNpcArray()->contains(boss));
     EXPECT_EQ(light->getAimNode(), nullptr);
-    // The light strikes: the hero's flash shows his head tip and finds no boss to blink.
+    // The light strikes: the hero's flash finds no boss to blink and shows no head tip.
     hero()->setIsInProtected(false);
     hero()->beHit(-light->getAttackValue(), light.get());
     frames(3);
-    EXPECT_TRUE(hero()->isTipsShow(0));
+    EXPECT_FALSE(hero()->isTipsShow(0));
 }
 
 TEST_F(KXNpcFightTest, AnOngoingSkillEndsWhenTheHeroCannotBeControlledExceptTheType9Boss) {

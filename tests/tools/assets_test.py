@@ -4,12 +4,15 @@
 Runs tools/assets/generate.py into a temporary folder, then checks that every
 picture decodes (scrambled ones after unscrambling), that every file, frame,
 movement, event, bone, text and layout element of tools/assets/named-files.txt is
-there, and that every reference between the written files resolves.
+there, and that every reference between the written files resolves. A few checks
+read the game's own tables (load schedule, road-object pictures, enemy bones) so
+that the list cannot drift from the code.
 
     assets_test.py [--generator PATH] [--named PATH] [unittest options]
 """
 
 import json
+import math
 import os
 import re
 import struct
@@ -239,6 +242,104 @@ def bones_of(export):
     return {b["name"]: b for a in export["armature_data"] for b in a["bone_data"]}
 
 
+def played_seconds(export, move, frame, speed):
+    """Game seconds from the start of a play to `frame`, at the armature's speed factor."""
+    return frame / (export.get("frame_rate", 60) * move.get("sc", 1) * speed)
+
+
+def default_pose_box(export, sizes):
+    """(width, height, anchor x, anchor y) of the displays in the default pose, as the
+    runtime works them out: each display centred on its bone, poses composed up the
+    parents; the anchor keeps the skeleton's origin at the node's position."""
+    bones = bones_of(export)
+
+    def local(bone):
+        cx, cy, kx, ky = (bone.get(k, d) for k, d in (("cX", 1), ("cY", 1), ("kX", 0), ("kY", 0)))
+        return (cx * math.cos(ky), cx * math.sin(ky), -cy * math.sin(kx), cy * math.cos(kx),
+                bone.get("x", 0), bone.get("y", 0))
+
+    def compose(m, n):
+        a, b, c, d, tx, ty = m
+        return (a * n[0] + c * n[1], b * n[0] + d * n[1], a * n[2] + c * n[3], b * n[2] + d * n[3],
+                a * n[4] + c * n[5] + tx, b * n[4] + d * n[5] + ty)
+
+    xs, ys = [], []
+    for bone in bones.values():
+        pose, up, depth = local(bone), bones.get(bone["parent"]), 0
+        while up is not None and depth < len(bones):
+            pose, up, depth = compose(local(up), pose), bones.get(up["parent"]), depth + 1
+        size = sizes(bone["display_data"][0]["name"]) if bone.get("display_data") else None
+        if size is None:
+            continue
+        a, b, c, d, tx, ty = pose
+        for px, py in ((-size[0] / 2, -size[1] / 2), (size[0] / 2, -size[1] / 2),
+                       (-size[0] / 2, size[1] / 2), (size[0] / 2, size[1] / 2)):
+            xs.append(a * px + c * py + tx)
+            ys.append(b * px + d * py + ty)
+    if not xs:
+        return None
+    width, height = max(xs) - min(xs), max(ys) - min(ys)
+    return width, height, -min(xs) / width if width else 0, -min(ys) / height if height else 0
+
+
+def option_value(words, key, default=None, convert=str):
+    for word in words:
+        if word.startswith(key + "="):
+            return convert(word[len(key) + 1:])
+    return default
+
+
+def check_events(data, moves, words, where):
+    """event/noevent EXPORT NAME|NAME... in MOVEMENT,...|* [only] [before=SECONDS] [speed=F]"""
+    gaps = []
+    names = set(words[2].split("|"))
+    carriers = sorted(moves) if words[4] == "*" else words[4].split(",")
+    fired = [m for m in carriers if m in moves and names & {e[0] for e in moves[m][1]}]
+    if words[0] == "noevent":
+        return ["%s: fires in %s" % (where, ",".join(fired))] if fired else []
+    if not fired:
+        return ["%s: no such event" % where]
+    before = option_value(words[5:], "before", None, float)
+    speed = option_value(words[5:], "speed", 1, float)
+    for name in fired:
+        move, events = moves[name]
+        if "only" in words[5:] and len(events) != 1:
+            gaps.append("%s: %s carries %d events" % (where, name, len(events)))
+        first = min(frame for event, frame, _ in events if event in names)
+        if before is not None and played_seconds(data, move, first, speed) >= before:
+            gaps.append("%s: fires %.2f s into %s" % (where, played_seconds(data, move, first, speed), name))
+    return gaps
+
+
+def check_bone(tree, data, words, unloaded, where):
+    """bone EXPORT NAME [kept]: a display frame; kept: from the export's own sheets,
+    none of which the game unloads."""
+    bone = bones_of(data).get(words[2])
+    if bone is None or not bone.get("display_data"):
+        return ["%s: no bone with a display" % where]
+    if "kept" not in words[3:]:
+        return []
+    frame = bone["display_data"][0]["name"]
+    own = [tree.folder_of(words[1]) + s for s in data["config_file_path"]]
+    holders = [s for s in own if frame in tree.sheets.get(s, {}).get("frames", {})]
+    if not holders:
+        return ["%s: display %s is in none of the export's sheets" % (where, frame)]
+    if set(own) & set(unloaded):
+        return ["%s: the export's sheets %s are unloaded" % (where, ",".join(sorted(set(own) & set(unloaded))))]
+    return []
+
+
+def check_figure(data, words, frame_size, where):
+    """figure EXPORT WxH anchor=X,Y: content size and anchor of the default pose."""
+    box = default_pose_box(data, frame_size)
+    want_size = tuple(map(float, words[2].split("x")))
+    want_anchor = tuple(map(float, option_value(words[3:], "anchor", "0.5,0").split(",")))
+    got = box and ((box[0], box[1]), (box[2], box[3]))
+    if not got or any(abs(a - b) > 0.01 for a, b in zip(got[0] + got[1], want_size + want_anchor)):
+        return ["%s: the default pose gives %s" % (where, got)]
+    return []
+
+
 def check_named(tree, named_path):
     """Returns the list of gaps between the named assets and the tree."""
     gaps, groups = [], {}
@@ -277,14 +378,14 @@ def check_named(tree, named_path):
                 gaps.append("missing frame %s" % name)
             elif allowed is not None and not set(found) & set(allowed):
                 gaps.append("frame %s is in %s, not in %s" % (name, ",".join(found), ",".join(allowed)))
-        elif kind in ("minwidth", "minsize"):
+        elif kind in ("minwidth", "minsize", "size"):
             # A name with a folder is a picture file, any other a sprite frame.
             if "/" in words[1]:
                 size = picture_size(tree.path(words[1])) if words[1] in tree.files else None
             else:
                 size = frame_size(words[1])
             need = (int(words[2]), 0) if kind == "minwidth" else tuple(map(int, words[2].split("x")))
-            if size is None or size[0] < need[0] or size[1] < need[1]:
+            if size is None or size[0] < need[0] or size[1] < need[1] or (kind == "size" and size != need):
                 gaps.append("%s: frame size %s" % (where, size))
         elif kind == "road":
             sizes = [frame_size(n) for n in words[1:4]]
@@ -329,15 +430,16 @@ def check_named(tree, named_path):
             for option in words[4:]:
                 if option.startswith("max=") and delay * len(frames) >= float(option[4:]):
                     gaps.append("%s: lasts %.2f s" % (where, delay * len(frames)))
-        elif kind in ("movement", "event", "noevent", "bone"):
+        elif kind in ("movement", "event", "noevent", "bone", "figure"):
             data = export(words[1])
             if data is None:
                 gaps.append("missing export %s" % words[1])
                 continue
             if kind == "bone":
-                bone = bones_of(data).get(words[2])
-                if bone is None or not bone.get("display_data"):
-                    gaps.append("%s: no bone with a display" % where)
+                gaps += check_bone(tree, data, words, groups.get("@unloaded", []), where)
+                continue
+            if kind == "figure":
+                gaps += check_figure(data, words, frame_size, where)
                 continue
             moves = movements_of(data)
             if kind == "movement":
@@ -348,18 +450,23 @@ def check_named(tree, named_path):
                 for flag in words[3:]:
                     if flag in ("once", "loop") and move[0]["lp"] != (flag == "loop"):
                         gaps.append("%s: loop flag is %s" % (where, move[0]["lp"]))
-                    if flag.startswith("max="):
-                        seconds = move[0]["dr"] / data.get("frame_rate", 60)
-                        if seconds >= float(flag[4:]):
-                            gaps.append("%s: lasts %.2f s" % (where, seconds))
+                limit = option_value(words[3:], "max", None, float)
+                seconds = played_seconds(data, move[0], move[0]["dr"], option_value(words[3:], "speed", 1, float))
+                if limit is not None and seconds >= limit:
+                    gaps.append("%s: lasts %.2f s" % (where, seconds))
                 continue
-            names = set(words[2].split("|"))
-            carriers = words[4].split(",")
-            fired = [m for m in carriers if m in moves and names & {e[0] for e in moves[m][1]}]
-            if kind == "event" and not fired:
-                gaps.append("%s: no such event" % where)
-            if kind == "noevent" and fired:
-                gaps.append("%s: fires in %s" % (where, ",".join(fired)))
+            gaps += check_events(data, moves, words, where)
+        elif kind == "same":
+            first, second = export(words[1]), export(words[2])
+            if first is None or second is None:
+                gaps.append("%s: missing export" % where)
+            else:
+                shape = [{name: (move["lp"], sorted(e[0] for e in events))
+                          for name, (move, events) in movements_of(d).items()} for d in (first, second)]
+                for name in sorted(set(shape[0]) | set(shape[1])):
+                    if shape[0].get(name) != shape[1].get(name):
+                        gaps.append("%s: movement %s is %s and %s"
+                                    % (where, name, shape[0].get(name), shape[1].get(name)))
         elif kind == "particle":
             data = tree.particles.get(words[1])
             if data is None:
@@ -431,6 +538,86 @@ def check_named(tree, named_path):
     return gaps
 
 
+def named_groups(named_path):
+    with open(named_path, encoding="utf-8") as handle:
+        rows = [line.split() for line in handle if line.startswith("group ")]
+    return {row[1]: row[2].split(",") for row in rows}
+
+
+# ---------------------------------------------------------------------------
+# What the game's code says about its assets: the load schedule and the road objects
+
+def source_text(relative):
+    with open(os.path.join(SOURCE, relative), encoding="utf-8") as handle:
+        return re.sub(r"//[^\n]*", "", handle.read())
+
+
+def block_of(text, start):
+    """The text between the `{` after `start` and its matching `}`."""
+    begin = text.index("{", text.index(start))
+    depth = 0
+    for index in range(begin, len(text)):
+        depth += {"{": 1, "}": -1}.get(text[index], 0)
+        if depth == 0:
+            return text[begin + 1:index]
+    raise ValueError("unbalanced braces after %s" % start)
+
+
+def run_load_schedule(tree):
+    """(sheets resident from the loading scene on, sheets the run scene has loaded by
+    the step that builds the run, sheets the game unloads again)."""
+    loading = block_of(source_text("Classes/app/LoadingScene.cpp"), "void LoadingScene::loadImageFiles")
+    resident = set()
+    for pack in re.findall(r'loadAnimations\("([^"]+)"\)', loading):
+        resident |= {tree.folder_of(pack) + sheet for sheet in tree.pack(pack)[0]}
+    scene = source_text("Classes/world/KXGameScene.cpp")
+    build_step = int(re.search(r"kControlLayerStep\s*=\s*(\d+)", scene).group(1))
+    assets = source_text("Classes/world/KXGameSceneAssets.h")
+    steps = re.findall(r'\{\s*(\d+),\s*RunAssetKind::SpriteSheet,\s*"([^"]+)"\s*\}',
+                       block_of(assets, "runLoadSteps[]"))
+    before_build = resident | {sheet for step, sheet in steps if int(step) < build_step}
+    unloaded = set(re.findall(r'"([^"]+)"', block_of(assets, "runSheetsUnloadedAtExit[]")))
+    # The hero's first sheets, for the one hero index the game builds.
+    hero_sheets = re.findall(r'"([^"]+\.plist)"', block_of(assets, "heroAnimationFiles[]"))
+    unloaded |= {sheet.replace("%d", "1") for sheet in hero_sheets}
+    story = source_text("Classes/app/ZQGameStoryScene.cpp")
+    unloaded |= set(re.findall(r'"([^"]+)"', block_of(story, "kStorySheets[]")))
+    unloaded |= set(re.findall(r'kStoryArmatureSheet\s*=\s*"([^"]+)"', story))
+    return resident, before_build, unloaded
+
+
+def box_pictures():
+    """(picture, pool count) of every BOX_TYPE that has a picture."""
+    table = block_of(source_text("Classes/world/KXBoxTable.h"), "boxKindTable")
+    return [(name, int(count)) for name, count in re.findall(r'\{\s*"([^"]+)",\s*(\d+),', table)]
+
+
+def top_level_rows(block):
+    """The texts of the `{...}` groups directly inside a brace block."""
+    rows, depth, start = [], 0, None
+    for index, char in enumerate(block):
+        if char == "{":
+            depth += 1
+            if depth == 1:
+                start = index
+        elif char == "}":
+            depth -= 1
+            if depth == 0:
+                rows.append(block[start + 1:index])
+    return rows
+
+
+def enemy_bones():
+    """{armature family: bone names} of every weak part and death piece the enemy kinds name."""
+    table = source_text("Classes/actors/NpcStatTable.h")
+    families = re.findall(r'"([^"]+)"', block_of(table, "npcArmatureTable["))
+    rows = top_level_rows(block_of(table, "npcBoneTable["))
+    bones = {}
+    for family, row in zip(families, rows):
+        bones.setdefault(family, set()).update(re.findall(r'"([^"]+)"', row))
+    return families, rows, bones
+
+
 # ---------------------------------------------------------------------------
 # Tests
 
@@ -477,6 +664,35 @@ class GeneratedSetTest(unittest.TestCase):
         gaps = check_named(self.tree, self.named)
         self.assertEqual(gaps, [], "gaps in the generated set:\n  " + "\n  ".join(gaps))
 
+    def test_sheet_groups_follow_the_games_load_schedule(self):
+        # "in @run" means loaded before the run is built (its pools are made then);
+        # "@unloaded" must hold every sheet the game takes out of the frame cache.
+        resident, before_build, unloaded = run_load_schedule(self.tree)
+        groups = named_groups(self.named)
+        self.assertEqual(set(groups["@resident"]) - resident, set())
+        self.assertEqual(set(groups["@run"]) - before_build, set())
+        self.assertEqual(unloaded - set(groups["@unloaded"]), set())
+        self.assertEqual(set(groups["@resident"]) & unloaded, set())
+
+    def test_every_road_object_picture_is_loaded_before_the_run_is_built(self):
+        pictures = box_pictures()
+        self.assertGreater(len(pictures), 40, "the table of Classes/world/KXBoxTable.h was not read")
+        run = set(named_groups(self.named)["@run"])
+        missing = ["%s (pool %d)" % (name, count) for name, count in pictures
+                   if not set(self.tree.frames.get(name, [])) & run]
+        self.assertEqual(missing, [])
+
+    def test_every_bone_an_enemy_kind_names_has_a_kept_display(self):
+        families, rows, bones = enemy_bones()
+        self.assertEqual((len(families), len(rows)), (18, 18), "Classes/actors/NpcStatTable.h was not read")
+        with open(self.named, encoding="utf-8") as handle:
+            listed = {tuple(line.split()[1:3]) for line in handle
+                      if line.startswith("bone ") and line.split()[3:] == ["kept"]}
+        missing = sorted("%s %s" % (family, bone) for family, names in bones.items() for bone in names
+                         if ("armature/%s.ExportJson" % family, bone) not in listed)
+        # The named lines themselves are walked by test_named_assets_are_all_there.
+        self.assertEqual(missing, [], "bones the enemy kinds name without a 'bone ... kept' line")
+
     def test_sheet_frames_lie_inside_their_textures(self):
         problems = []
         for path, data in self.tree.sheets.items():
@@ -505,8 +721,14 @@ class GeneratedSetTest(unittest.TestCase):
         packs = [p for p in self.tree.files if p.endswith(".xml") and p not in ("cn_string.xml",)
                  and not p.endswith(("hero/hero.xml", "set/set.xml"))]
         self.assertEqual(len(packs), 6)
+        registered = {}
         for pack in packs:
             sheets, animations = self.tree.pack(pack)
+            # One animation cache for every pack: a second pack's name would replace the first.
+            for name in animations:
+                if name in registered:
+                    problems.append("%s: animation %s is also in %s" % (pack, name, registered[name]))
+                registered[name] = pack
             own = [self.tree.folder_of(pack) + s for s in sheets]
             if not sheets or not animations:
                 problems.append("%s: needs a sheet and an animation" % pack)

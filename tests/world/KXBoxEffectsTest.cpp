@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/AnimatePacker3.h"
 #include "stage/media/LabelAtlas.h"
 #include "stage/media/LabelBMFont.h"
 #include "stage/platform/GameRandom.h"
@@ -23,10 +22,6 @@ class KXBoxEffectsTest : public runscene::RunSceneFixture {
 protected:
     void SetUp() override {
         RunSceneFixture::SetUp();
-        // What the loading scene leaves loaded before any run.
-        for (const char* pack :
-             {"effect/effect_anima.xml", "effect/effect2_anima.xml", "box_anima.xml", "game/game.xml"})
-            Singleton<AnimatePacker3>::getInstance()->loadAnimations(pack);
         startRun();
         map()->setIsMapStop(true);
     }
@@ -38,18 +33,6 @@ protected:
         box->setPosition(at);
         map()->getBoxBatchNode()->addChild(box, 15);
         return box;
-    }
-
-    static KXEffectLayer* effects() { return registry()->getEffectLayer(); }
-
-    // The texts of the floating labels in flight.
-    static std::vector<std::string> labelTexts() {
-        std::vector<std::string> texts;
-        for (stage::Node* child : effects()->getChildren()) {
-            if (auto* font = dynamic_cast<stage::LabelBMFont*>(child)) texts.push_back(font->getString());
-            if (auto* atlas = dynamic_cast<stage::LabelAtlas*>(child)) texts.push_back(atlas->getString());
-        }
-        return texts;
     }
 
     static bool hasLabel(const std::string& text) {
@@ -345,6 +328,7 @@ TEST_F(KXBoxEffectsTest, AGiftThatLandsOnTheRoadHomesInOnTheHero) {
 
 // The hazards' strikes on the hero go through his beHit.
 TEST_F(KXBoxEffectsTest, HazardsStrikeTheHero) {
+    calmHero();
     hero()->setHpMax(1000);
     hero()->setHp(1000);
     hero()->setIsInProtected(false);

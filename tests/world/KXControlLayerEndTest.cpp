@@ -32,6 +32,18 @@ protected:
     static float buttonY() { return hud()->getTransformButton()->getPositionY(); }
     static stage::Node* purifyGame() { return hud()->getChildByTag(91013); }
 
+    // The gold area's banners sliding over the run.
+    static int goldAreaBanners() {
+        const stage::SpriteFrame* frame =
+            stage::SpriteFrameCache::get().spriteFrameByName("eff_wz_cjjl1.png");
+        int banners = 0;
+        for (stage::Node* child : control()->getChildren()) {
+            const auto* sprite = dynamic_cast<stage::Sprite*>(child);
+            banners += sprite != nullptr && frame != nullptr && sprite->isFrameDisplayed(frame);
+        }
+        return banners;
+    }
+
     // The hero dies: his HP goes to 0, his own timer starts the death jump, and
     // he is dead at its end, 1.0 s later. Returns in the frame he is marked dead.
     void killHero() {
@@ -54,7 +66,11 @@ TEST_F(KXControlLayerEndTest, SuperModeLastsTwelveSecondsAndASecondStartChangesN
     EXPECT_EQ(hero()->getActorState(), HERO_FLY);
     const stage::Action* flight = hero()->getActionByTag(KXActor::kFlyActionTag);
     ASSERT_NE(flight, nullptr);
-    EXPECT_EQ(map()->calls().count("showGoldArea"), 1);
+    // The gold area starts: the level stops, cleared, behind its banner.
+    EXPECT_TRUE(map()->getSuperMode());
+    EXPECT_TRUE(map()->getIsMapStop());
+    EXPECT_TRUE(map()->getBoxArray()->empty());
+    EXPECT_EQ(goldAreaBanners(), 1);
     EXPECT_EQ(bar()->calls().count("showBox"), 1);
     EXPECT_EQ(bar()->calls().last("showBox")[0], 0);
     EXPECT_EQ(bar()->getGiftRank(), 0);
@@ -66,7 +82,7 @@ TEST_F(KXControlLayerEndTest, SuperModeLastsTwelveSecondsAndASecondStartChangesN
     EXPECT_TRUE(bar()->isVisible());
     control()->showSuperMode();
     EXPECT_EQ(hero()->getActionByTag(KXActor::kFlyActionTag), flight);
-    EXPECT_EQ(map()->calls().count("showGoldArea"), 1);
+    EXPECT_EQ(goldAreaBanners(), 1);
     EXPECT_EQ(hud()->calls().count("changeControls"), 1);
 
     const double started = sinceStart - kFrame;
@@ -77,11 +93,14 @@ TEST_F(KXControlLayerEndTest, SuperModeLastsTwelveSecondsAndASecondStartChangesN
     runUntil(started + 11.98);
     EXPECT_TRUE(control()->getIsInSuperMode());
     EXPECT_FLOAT_EQ(control()->getTimeRemain(), clock);
-    EXPECT_EQ(map()->calls().count("hideSuperModeBoss"), 0);
+    // The gold area's boss came in at 2 s and is still there.
+    EXPECT_TRUE(map()->getNpcArray()->contains(map()->getSuperModeBoss()));
 
     runUntil(started + 12.01);
     EXPECT_FALSE(control()->getIsInSuperMode());
-    EXPECT_EQ(map()->calls().count("hideSuperModeBoss"), 1);
+    // The boss leaves: out of the enemy list, on his way back out of sight.
+    EXPECT_FALSE(map()->getNpcArray()->contains(map()->getSuperModeBoss()));
+    EXPECT_TRUE(map()->getSuperMode());
     // The speed boost running at the start was ended with super mode.
     EXPECT_FLOAT_EQ(map()->getSpeedExtra(), 0.0f);
     EXPECT_EQ(bar()->calls().count("hideBox"), 1);

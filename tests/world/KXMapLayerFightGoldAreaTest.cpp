@@ -166,13 +166,17 @@ TEST_P(KXMapLayerFightReturnTest, AfterTheSuperModeTheRoadComesBackWithARideAndT
     EXPECT_FALSE(map()->getNpcArray()->contains(boss.get()));
     // The background's own draws come first on the way back: every draw is the ride's.
     script(std::vector<double>(5000, c.rideDraw));
-    // Between the end of the control layer's super mode and the return the level
-    // counts distance again; in a black-hole run the road stands, or 320 points
-    // would bring the next stage's boss into the gold area's last 1.5 s.
-    if (c.type == GAME_BLACK_HOLE) map()->setIsMapStop(true);
+    // The gold area outlasts the control layer's super mode by 1.5 s: the road
+    // scrolls, but no distance counts, so that in a black-hole run (a stage
+    // every 320) no boss of the next stage comes into the gold area's end.
+    const float lengthAtEnd = map()->getLength();
     const double hidden = sinceStart;
     runUntil(hidden + 1.45);
     EXPECT_TRUE(map()->getSuperMode());
+    EXPECT_GT(map()->updateMoveGapWithHeroState(kFrame), 0);
+    EXPECT_FLOAT_EQ(map()->getLength(), lengthAtEnd);
+    EXPECT_EQ(map()->getBossLevel(), 1);
+    EXPECT_FALSE(map()->getFightWithBoss());
     EXPECT_EQ(boss->getPosition(), stage::Vec2(1100, 500));
 
     // The return comes with the actions, before the frame's own scroll.
@@ -208,6 +212,31 @@ TEST_P(KXMapLayerFightReturnTest, AfterTheSuperModeTheRoadComesBackWithARideAndT
 INSTANTIATE_TEST_SUITE_P(Runs, KXMapLayerFightReturnTest,
                          ::testing::Values(ReturnCase{GAME_NORMAL, 0.51, BOX_MOTORBIKE, 32000},
                                            ReturnCase{GAME_BLACK_HOLE, 0.5, BOX_PLANE, 320}));
+
+// A black-hole run's stages are 320 points apart: the next boss comes on the
+// road after the return, not inside the gold area, where the return would clear
+// him away and leave the level laying boss road without a boss.
+TEST_F(KXMapLayerFightGoldAreaTest, InABlackHoleRunTheNextBossComesAfterTheReturnAndStays) {
+    startRun(GAME_BLACK_HOLE);
+    beatFirstBoss();
+    startSuperMode();
+    runUntil(sinceStart + 12.01);
+    while (map()->getSuperMode() && sinceStart < 20)
+        frames(1);
+    ASSERT_FALSE(map()->getSuperMode());
+    EXPECT_FALSE(map()->getFightWithBoss());
+    EXPECT_EQ(map()->getBossLevel(), 1);
+
+    while (!map()->getFightWithBoss() && sinceStart < 25)
+        frames(1);
+    ASSERT_TRUE(map()->getFightWithBoss());
+    EXPECT_EQ(map()->getBossLevel(), 2);
+    const stage::RefPtr<KXNpc> boss(map()->getCurrentBoss());
+    ASSERT_TRUE(boss);
+    frames(70);
+    EXPECT_EQ(map()->getCurrentBoss(), boss.get());
+    EXPECT_TRUE(map()->getNpcArray()->contains(boss.get()));
+}
 
 TEST_F(KXMapLayerFightGoldAreaTest, APetIsSentAwayOnlyWhenNoFightingPetIsSaved) {
     startRun();

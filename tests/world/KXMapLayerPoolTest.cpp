@@ -167,6 +167,62 @@ TEST_F(KXMapLayerPoolTest, AHangingObstacleReusedFromItsPoolBobsFortyPointsNotEi
     }
 }
 
+// Builders change what they need of a box: a settled ice shows the road block's
+// picture, a gift takes its thrower's scale, flight and worth. The next builder
+// gets the box as a new one of its kind.
+TEST_F(KXMapLayerPoolTest, AReusedBoxComesBackAsANewBoxOfItsKind) {
+    struct Case {
+        int type;
+        void (*change)(KXBox*);
+    };
+    const Case cases[] = {
+        {BOX_ICE,
+         [](KXBox* ice) {
+             ice->setIsIgnoreGravity(false);
+             ice->setScale(0.7f);
+             // It landed on the road: the block it settles as.
+             ice->showCollideVerticalEffect();
+         }},
+        {BOX_GIFT_GOLD,
+         [](KXBox* gift) {
+             gift->setScale(1.1f);
+             gift->setIsIgnoreGravity(false);
+             gift->setIsIgnoreBarrier(false);
+             gift->setIsIgnoreBlank(true);
+             gift->setSpeedScale(-0.65f);
+             gift->setAttackValue(100);
+             gift->setRotation(30);
+         }},
+    };
+    for (Exit exit : {Exit::RecyclingPass, Exit::ClearedLevel}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.type);
+            map()->resetLeftLine();
+            emptyPool(c.type);
+            const stage::RefPtr<KXBox> fresh(KXBox::createBox(c.type));
+            ASSERT_TRUE(fresh);
+            KXBox* box = place(c.type, stage::Vec2(400, 300));
+            c.change(box);
+            leavePlay(box, exit);
+
+            ASSERT_EQ(reuse(c.type), box);
+            EXPECT_EQ(box->getSpriteFrame(), fresh->getSpriteFrame());
+            EXPECT_EQ(box->getContentSize(), fresh->getContentSize());
+            EXPECT_EQ(box->getAnchorPoint(), fresh->getAnchorPoint());
+            EXPECT_FLOAT_EQ(box->getScale(), 1.0f);
+            EXPECT_FLOAT_EQ(box->getRotation(), 0);
+            EXPECT_EQ(box->getIsIgnoreGravity(), fresh->getIsIgnoreGravity());
+            EXPECT_EQ(box->getIsIgnoreBarrier(), fresh->getIsIgnoreBarrier());
+            EXPECT_EQ(box->getIsIgnoreBlank(), fresh->getIsIgnoreBlank());
+            EXPECT_EQ(box->getIsCanBeDestroyed(), fresh->getIsCanBeDestroyed());
+            EXPECT_EQ(box->getIsPervious(), fresh->getIsPervious());
+            EXPECT_FLOAT_EQ(box->getSpeedScale(), fresh->getSpeedScale());
+            EXPECT_EQ(box->getAttackValue(), fresh->getAttackValue());
+            EXPECT_FALSE(box->getIsOnLand());
+        }
+    }
+}
+
 TEST_F(KXMapLayerPoolTest, ACoinTakenJustBeforeTheLevelIsClearedAppearsWhenReused) {
     emptyPool(BOX_COIN);
     KXBox* coin = place(BOX_COIN, stage::Vec2(400, 200));

@@ -6,6 +6,7 @@
 // real speed so that times read as in the run's own timeline.
 
 #include <string>
+#include <vector>
 
 #include "actors/KXActor.h"
 #include "app/AnimatePacker3.h"
@@ -15,11 +16,14 @@
 #include "hud/KXGameHud.h"
 #include "hud/StandInPlay.h"
 #include "stage/audio/AudioEngine.h"
+#include "stage/media/LabelAtlas.h"
+#include "stage/media/LabelBMFont.h"
 #include "stage/media/Sprite.h"
 #include "stage/media/SpriteFrameCache.h"
 #include "stage/skeletal/ArmatureDataManager.h"
 #include "support/AppScenesFixture.h"
 #include "world/KXControlLayer.h"
+#include "world/KXEffectLayer.h"
 #include "world/KXGameMediator.h"
 #include "world/KXGameScene.h"
 #include "world/KXMapLayer.h"
@@ -72,6 +76,20 @@ protected:
         sinceStart = 0;
     }
 
+    // The hero's start flight cut short: no flight, effect or protection left,
+    // running, in the air at (250, 200), where hits and road objects reach him.
+    static void calmHero() {
+        hero()->stopAllActions();
+        hero()->schedule(&KXActor::update);
+        // The end of the flight hops him out of it.
+        hero()->flyCallBack();
+        hero()->setSpeed(0);
+        hero()->setIsInProtected(false);
+        hero()->setActorState(HERO_JUMP);
+        hero()->updateState(HERO_RUN, true);
+        hero()->setPosition(stage::Vec2(KXActor::kHoldX, 200));
+    }
+
     static void save(int id, int value) { KXGameSave::sharedGameSave()->updateValue(id, value, true); }
     static int cached(int id) { return KXGameSave::sharedGameSave()->getDataById(id, false); }
 
@@ -87,6 +105,18 @@ protected:
         for (const auto& record : stage::AudioEngine::get().getLog())
             plays += record.kind == stage::AudioEngine::RecordKind::PlayEffect && record.file == file;
         return plays;
+    }
+
+    static KXEffectLayer* effects() { return registry()->getEffectLayer(); }
+
+    // The texts of the effect layer's floating labels in flight.
+    static std::vector<std::string> labelTexts() {
+        std::vector<std::string> texts;
+        for (stage::Node* child : effects()->getChildren()) {
+            if (auto* font = dynamic_cast<stage::LabelBMFont*>(child)) texts.push_back(font->getString());
+            if (auto* atlas = dynamic_cast<stage::LabelAtlas*>(child)) texts.push_back(atlas->getString());
+        }
+        return texts;
     }
 
     // The first child of `parent` showing the frame, or null.

@@ -152,7 +152,8 @@ bool Sequence::buildRecords(ActionRecordBuilder& builder) const {
     for (const Step& step : steps_) {
         const std::size_t child = builder.size();
         if (!builder.child(step.action)) return false;
-        builder.placeStep(child, step.start, step.length, step.boundary);
+        builder.placeStep(child, step.start, step.length, dueTime(step.boundary, duration_),
+                          &step == &steps_.back());
     }
     builder.close(at);
     return true;
@@ -381,7 +382,8 @@ RepeatForever::~RepeatForever() {
 bool RepeatForever::buildRecords(ActionRecordBuilder& builder) const {
     if (typeid(*this) != typeid(RepeatForever) || inner_ == nullptr) return false;
     ActionRecord record = compositeRecord(ActionKind::RepeatForever, 0);
-    record.turnElapsed = 0;
+    const float length = std::max(inner_->getDuration(), 0.0f);
+    record.forever = {0, length, dueTime(length, length)};
     const std::size_t at = builder.open(record);
     if (!builder.child(inner_)) return false;
     builder.close(at);

@@ -17,15 +17,57 @@ struct ActionManager::Slot {
     bool fresh = true;  // its first step advances it by 0 s
 };
 
-struct ActionManager::Entry {
+// The slots of one target, in the order they were added. The first lies in the
+// entry itself: most nodes run one action at a time, and the pass then reads
+// the entries and the records alone.
+class ActionManager::SlotList {
+public:
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Slot& operator[](std::size_t i) { return i == 0 ? first_ : (*rest_)[i - 1]; }
+    const Slot& operator[](std::size_t i) const { return i == 0 ? first_ : (*rest_)[i - 1]; }
+
+    void push_back(const Slot& slot) {
+        if (size_ == 0) {
+            first_ = slot;
+        } else {
+            if (!rest_) rest_ = std::make_unique<std::vector<Slot>>();
+            rest_->push_back(slot);
+        }
+        ++size_;
+    }
+
+    // Keeps the order of the others.
+    template <class Predicate>
+    void eraseIf(Predicate erased) {
+        std::uint32_t kept = 0;
+        for (std::uint32_t i = 0; i < size_; ++i) {
+            if (erased((*this)[i])) continue;
+            if (kept != i) (*this)[kept] = (*this)[i];
+            ++kept;
+        }
+        size_ = kept;
+        if (rest_) rest_->resize(kept > 0 ? kept - 1 : 0);
+    }
+
+private:
+    Slot first_;
+    std::unique_ptr<std::vector<Slot>> rest_;
+    std::uint32_t size_ = 0;
+};
+
+// One cache line: the pass reads nothing else of a target with one tree.
+struct alignas(64) ActionManager::Entry {
     Node* target = nullptr;  // null once the entry is left empty or its node is gone
     bool paused = false;
     bool emptied = false;  // listed in `emptied_`
-    std::vector<Slot> slots;
+    SlotList slots;
 
     std::size_t liveCount() const {
-        return static_cast<std::size_t>(
-            std::count_if(slots.begin(), slots.end(), [](const Slot& s) { return s.action != nullptr; }));
+        std::size_t live = 0;
+        for (std::size_t j = 0; j < slots.size(); ++j)
+            if (slots[j].action != nullptr) ++live;
+        return live;
     }
 };
 
@@ -109,7 +151,9 @@ void stopTree(ActionRecord* root, Node& target) {
 
 }  // namespace
 
-ActionManager::ActionManager() : records_(std::make_unique<RecordPool>()) {}
+ActionManager::ActionManager() : records_(std::make_unique<RecordPool>()) {
+    static_assert(sizeof(Entry) == 64, "an entry with one slot fills one cache line");
+}
 
 ActionManager::~ActionManager() {
     clear();
@@ -141,8 +185,9 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         return;
     }
     const std::size_t index = entryFor(target);
-    for (const Slot& slot : entries_[index].slots) {
-        if (slot.action == action) {
+    const SlotList& slots = entries_[index].slots;
+    for (std::size_t j = 0; j < slots.size(); ++j) {
+        if (slots[j].action == action) {
             STAGE_LOG_WARN("ActionManager", "action is already running on this node");
             return;
         }
@@ -290,8 +335,10 @@ void ActionManager::removeTarget(const Node* target) {
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     const Entry* entry = findEntry(target);
     if (entry == nullptr) return nullptr;
-    for (const Slot& slot : entry->slots)
-        if (slot.action != nullptr && slot.action->getTag() == tag) return slot.action;
+    for (std::size_t j = 0; j < entry->slots.size(); ++j) {
+        Action* action = entry->slots[j].action;
+        if (action != nullptr && action->getTag() == tag) return action;
+    }
     return nullptr;
 }
 
@@ -323,20 +370,38 @@ void ActionManager::update(float gameDt) {
     if (iterating_ == 0) tidy();
     ++pass_;
     Walk walk(*this);
-    // Index loops throughout: callbacks add entries and actions (they wait for
-    // the next pass), so no reference into the lists is kept across a step.
-    for (std::size_t i = 0; i < entries_.size(); ++i)
+    // Index loops throughout: callbacks add entries and actions, so no reference
+    // into the lists is kept across a step. What they add waits for the next
+    // pass: the counts at the start bound the loops.
+    const std::size_t count = entries_.size();
+    for (std::size_t i = 0; i < count; ++i)
         stepEntry(i, gameDt);
 }
 
-void ActionManager::stepEntry(std::size_t index, float gameDt) {
+[[gnu::always_inline]] inline void ActionManager::stepEntry(std::size_t index, float gameDt) {
+    const Entry& entry = entries_[index];
+    if (entry.paused || entry.target == nullptr) return;
+    // Most entries hold one tree of records that has taken its first step: it
+    // was not added in this pass, and a slot with records still has its action.
+    if (entry.slots.size() == 1) {
+        const Slot& slot = entry.slots[0];
+        if (slot.records != nullptr && !slot.fresh) {
+            stepRecords(index, 0, gameDt);
+            return;
+        }
+    }
+    stepSlots(index, gameDt);
+}
+
+[[gnu::noinline]] void ActionManager::stepSlots(std::size_t index, float gameDt) {
     // Taken before the first action that may run game code: the target then
     // stays alive through its steps even if a callback removes it, its parent
     // or the scene. Records run no game code and need no reference.
     RefPtr<Node> keepAlive;
-    for (std::size_t j = 0;; ++j) {
+    const std::size_t count = entries_[index].slots.size();
+    for (std::size_t j = 0; j < count; ++j) {
         Entry& entry = entries_[index];
-        if (entry.paused || entry.target == nullptr || j >= entry.slots.size()) return;
+        if (entry.paused || entry.target == nullptr) return;
         Slot& slot = entry.slots[j];
         if (slot.action == nullptr || slot.addedPass == pass_) continue;
         const float dt = slot.fresh ? 0.0f : gameDt;
@@ -350,11 +415,10 @@ void ActionManager::stepEntry(std::size_t index, float gameDt) {
     }
 }
 
-void ActionManager::stepObject(std::size_t entryIndex, std::size_t slotIndex, float dt) {
+[[gnu::noinline]] void ActionManager::stepObject(std::size_t entryIndex, std::size_t slotIndex, float dt) {
     Action* action = entries_[entryIndex].slots[slotIndex].action;
     stepping_ = action;
     steppingRetired_ = false;
-    stopAfterStep_ = false;
     action->step(dt);
     stepping_ = nullptr;
 
@@ -370,13 +434,14 @@ void ActionManager::stepObject(std::size_t entryIndex, std::size_t slotIndex, fl
     action->release();  // the slot's reference
 }
 
-void ActionManager::stepRecords(std::size_t entryIndex, std::size_t slotIndex, float dt) {
+[[gnu::always_inline]] inline void ActionManager::stepRecords(std::size_t entryIndex, std::size_t slotIndex,
+                                                              float dt) {
     ActionRecord* root = entries_[entryIndex].slots[slotIndex].records;
     Node* target = entries_[entryIndex].target;
     steppingRecords_ = root;
-    recordsInterrupted_ = false;
-    stopAfterStep_ = false;
-    const bool done = RecordStepper(*target, recordsInterrupted_).stepRoot(root, dt);
+    bool done = false;
+    if (!RecordStepper::stepInside(root, *target, dt))
+        done = RecordStepper(*target, recordsInterrupted_).stepRoot(root, dt);
     steppingRecords_ = nullptr;
     if (done || recordsInterrupted_) endRecordStep(entryIndex, slotIndex, root, target);
 }
@@ -386,6 +451,7 @@ void ActionManager::stepRecords(std::size_t entryIndex, std::size_t slotIndex, f
                                                     ActionRecord* root, Node* target) {
     if (recordsInterrupted_) {
         // The slot was emptied by `retire`, which handed its reference over.
+        recordsInterrupted_ = false;
         finishRetiredRecords(root, target);
         return;
     }
@@ -402,7 +468,7 @@ void ActionManager::stepRecords(std::size_t entryIndex, std::size_t slotIndex, f
 void ActionManager::finishRetiredStep(Action* action) {
     // Retired by a callback of its own step (the slot is already empty). A callback
     // that ran it again restarted it, and then it must not be stopped now.
-    if (stopAfterStep_ && action->isStopRequested()) action->stop();
+    if (std::exchange(stopAfterStep_, false) && action->isStopRequested()) action->stop();
     action->release();  // the slot's reference, handed over by `retire`
 }
 
@@ -410,7 +476,7 @@ void ActionManager::finishRetiredRecords(ActionRecord* root, Node* target) {
     Action* action = std::exchange(retiredRecordsAction_, nullptr);
     // The records belong to this run alone: their stop is due even when the
     // setter ran the action again (that run has records of its own).
-    if (stopAfterStep_) stopTree(root, *target);
+    if (std::exchange(stopAfterStep_, false)) stopTree(root, *target);
     if (action->isStopRequested()) endRecordRun(action, root);
     records_->release(root);
     action->release();
@@ -432,7 +498,7 @@ void ActionManager::prune() {
     for (std::size_t e : emptied_) {
         Entry& entry = entries_[e];
         entry.emptied = false;
-        std::erase_if(entry.slots, [](const Slot& s) { return s.action == nullptr; });
+        entry.slots.eraseIf([](const Slot& s) { return s.action == nullptr; });
         if (!entry.slots.empty()) continue;
         // Out of the index at once, so that a new action on the target registers
         // it again at the end of the order; the empty entry, skipped by the pass,
@@ -459,9 +525,12 @@ void ActionManager::tidy() {
 
 void ActionManager::compactRecords() {
     auto fresh = std::make_unique<RecordPool>(records_->live());
-    for (Entry& entry : entries_)
-        for (Slot& slot : entry.slots)
+    for (Entry& entry : entries_) {
+        for (std::size_t j = 0; j < entry.slots.size(); ++j) {
+            Slot& slot = entry.slots[j];
             if (slot.records != nullptr) slot.records = fresh->add(slot.records, slot.records->size);
+        }
+    }
     records_ = std::move(fresh);
 }
 

@@ -4,12 +4,13 @@
 // stopped during the pass never steps again, even later in the same pass.
 //
 // The targets' entries lie in one array by value, in the order the targets got
-// their first action. A tree made only of the engine's standard kinds runs as
-// records (see ActionRecord) in a pool that keeps the trees of all targets
-// together, in the same order: the pass steps them through one switch, without
-// virtual calls on the actions and without retaining the target (the kinds run
-// no game code). Every other action (callbacks, custom and game actions) runs
-// as an object, as does everything while records are switched off.
+// their first action; an entry holds its target's first action itself. A tree
+// made only of the engine's standard kinds runs as records (see ActionRecord) in
+// a pool that keeps the trees of all targets together, in the same order: the
+// pass steps them without virtual calls on the actions and without retaining
+// the target (the kinds run no game code), the common step of a lone tree inside
+// the pass's own loop. Every other action (callbacks, custom and game actions)
+// runs as an object, as does everything while records are switched off.
 
 #include <cstddef>
 #include <cstdint>
@@ -61,6 +62,7 @@ public:
 
 private:
     struct Slot;
+    class SlotList;
     struct Entry;
     struct Walk;
     class RecordPool;
@@ -69,6 +71,7 @@ private:
     const Entry* findEntry(const Node* target) const;
     std::size_t entryFor(Node* target);
     void stepEntry(std::size_t index, float gameDt);
+    void stepSlots(std::size_t index, float gameDt);
     // One step of a slot's action; false when the entry must not step further.
     void stepObject(std::size_t entryIndex, std::size_t slotIndex, float dt);
     void stepRecords(std::size_t entryIndex, std::size_t slotIndex, float dt);
@@ -105,6 +108,9 @@ private:
     bool recordsInterrupted_ = false;
     Action* retiredRecordsAction_ = nullptr;  // the action of those records, once stopped
     bool steppingRetired_ = false;
+    // Whether the stop of the action retired in its own step is due. It and
+    // `recordsInterrupted_` are false between steps: whoever reads them after a
+    // step clears them.
     bool stopAfterStep_ = false;
     std::uint64_t pass_ = 0;
     int iterating_ = 0;                 // walks in progress (see `Walk`)

@@ -121,8 +121,16 @@ constexpr float kTimeSlack = 1e-5f;
 
 // Progress arrives as elapsed ÷ duration in single precision; multiplying back
 // by the duration can land a hair short of a boundary the elapsed time reached.
+// `dueTime` is the time from which the boundary of a span of `total` seconds
+// counts as reached; records keep it, computed once, for their boundaries.
+inline float dueTime(float boundary, float total) {
+    return boundary - 1e-5f * (total > 1.0f ? total : 1.0f);
+}
+inline bool reachedDue(float now, float due) {
+    return now >= due;
+}
 inline bool reachedBoundary(float now, float boundary, float total) {
-    return now >= boundary - 1e-5f * (total > 1.0f ? total : 1.0f);
+    return reachedDue(now, dueTime(boundary, total));
 }
 
 // An interval's progress after `elapsed` of `duration` seconds: elapsed ÷
@@ -148,29 +156,47 @@ struct RepeatState {
     unsigned turn;
 };
 
+// A repeat-forever's turn: its length is that of the inner action (never below 0).
+struct ForeverState {
+    float turnElapsed;
+    float turnLength;
+    float turnDue;  // dueTime of the turn's end
+};
+
+// How a step reaches the running leaf of a subtree. Most trees a game runs are
+// a leaf, a sequence of leaves, or a repeat-forever of one of them: for those
+// the leaf is found without walking the tree.
+enum class RecordShape : std::uint8_t {
+    Leaf,
+    LeafSequence,  // a sequence whose steps are all leaves
+    Other,
+};
+
 // One action of a tree. A composite's children follow it, each with its own
 // subtree; `size` counts the records of the subtree, itself included.
 struct ActionRecord {
     ActionRecord() : leaf() {}
     ActionKind kind = ActionKind::Delay;
-    bool active = false;        // a composite between its start and its stop
-    bool innerStarted = false;  // a sequence's running step, a repeat's inner action
-    bool partStarted = false;   // as a part of a spawn
+    RecordShape shape = RecordShape::Other;  // of the subtree, set by the builder
+    bool active = false;                     // a composite between its start and its stop
+    bool innerStarted = false;               // a sequence's running step, a repeat's inner action
+    bool partStarted = false;                // as a part of a spawn
     bool partFinished = false;
+    bool lastStep = false;      // as a step of a sequence: its last one
+    bool rootFirstTick = true;  // as the root: no step taken yet
     std::uint32_t size = 1;
     float duration = 0;
-    // As a step of a sequence: where it starts, its length, where it ends.
+    // As a step of a sequence: where it starts, its length, the dueTime of its end.
     float stepStart = 0;
     float stepLength = 0;
-    float stepBoundary = 0;
+    float stepDue = 0;
     // As the root of an interval tree: the elapsed time of its runs of `step`.
     float rootElapsed = 0;
-    bool rootFirstTick = true;
     union {
         LeafState leaf;
         SequenceState sequence;
         RepeatState repeat;
-        float turnElapsed;  // of a repeat-forever
+        ForeverState forever;
         EaseCurve curve;
     };
 };

@@ -27,6 +27,7 @@ bool ActionRecordBuilder::firstVisit(const Action& action) {
 bool ActionRecordBuilder::leaf(float duration, const LeafState& state) {
     ActionRecord record;
     record.kind = state.kind;
+    record.shape = RecordShape::Leaf;
     record.duration = duration;
     record.leaf = state;
     out_->push_back(record);
@@ -43,14 +44,19 @@ bool ActionRecordBuilder::child(const Action* action) {
 }
 
 void ActionRecordBuilder::close(std::size_t index) {
-    (*out_)[index].size = static_cast<std::uint32_t>(out_->size() - index);
+    ActionRecord& record = (*out_)[index];
+    record.size = static_cast<std::uint32_t>(out_->size() - index);
+    // The steps are all leaves exactly when each takes one record.
+    if (record.kind == ActionKind::Sequence && record.size == record.sequence.count + 1)
+        record.shape = RecordShape::LeafSequence;
 }
 
-void ActionRecordBuilder::placeStep(std::size_t index, float start, float length, float boundary) {
+void ActionRecordBuilder::placeStep(std::size_t index, float start, float length, float due, bool last) {
     ActionRecord& record = (*out_)[index];
     record.stepStart = start;
     record.stepLength = length;
-    record.stepBoundary = boundary;
+    record.stepDue = due;
+    record.lastStep = last;
 }
 
 }  // namespace stage

@@ -24,8 +24,9 @@ public:
     std::size_t open(ActionRecord record);
     bool child(const Action* action);
     void close(std::size_t index);
-    // The place of a sequence's child among its steps.
-    void placeStep(std::size_t index, float start, float length, float boundary);
+    // The place of a sequence's child among its steps: its start, its length,
+    // and the dueTime of its end.
+    void placeStep(std::size_t index, float start, float length, float due, bool last);
     std::size_t size() const { return out_->size(); }
     ActionRecord& at(std::size_t index) { return (*out_)[index]; }
 

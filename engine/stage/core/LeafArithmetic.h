@@ -1,7 +1,7 @@
 #pragma once
 // The arithmetic of the leaf kinds, inline so that the runner's record pass
 // compiles it into its loop; the action objects reach it through `updateLeaf`.
-// Only ActionRecord.cpp and RecordStepper.cpp include it.
+// Only ActionRecord.cpp and the record stepper include it.
 
 #include <cmath>
 #include <cstdint>
@@ -27,7 +27,7 @@ inline float lerp(float a, float b, float t) {
 // overshoot. Clamping first lets the rounding be a truncation of value + 0.5,
 // done in double so that the sum is exact (in float, 0.49999997 + 0.5 rounds up
 // to 1); this is lround's result without the library call.
-inline std::uint8_t lerpByte(std::uint8_t a, std::uint8_t b, float t) {
+[[gnu::always_inline]] inline std::uint8_t lerpByte(std::uint8_t a, std::uint8_t b, float t) {
     if (t == 1.0f) return b;
     const float value = static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t;
     if (!(value > 0.0f)) return 0;  // also NaN
@@ -58,7 +58,7 @@ inline float shortestArc(float degrees) {
 
 // The relative kinds shift their path by whatever moved the node since their
 // last step (other actions, the game's own writes).
-inline void followPosition(Vec2& start, const Vec2& previous, const Node& target) {
+[[gnu::always_inline]] inline void followPosition(Vec2& start, const Vec2& previous, const Node& target) {
     start += target.getPosition() - previous;
 }
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "stage/core/LeafArithmetic.h"
-
 namespace stage {
 
 namespace {
@@ -11,10 +9,6 @@ namespace {
 // Turns of a repeat-forever in one step before the rest of the step's time is
 // dropped; only a degenerate (near-zero) duration can reach it.
 constexpr int kMaxTurnsPerStep = 10000;
-
-bool isLeaf(ActionKind kind) {
-    return kind < ActionKind::Sequence;
-}
 
 ActionRecord* firstChild(ActionRecord* composite) {
     return composite + 1;
@@ -48,7 +42,7 @@ void RecordStepper::start(ActionRecord* record) {
             record->repeat.turn = 0;
             return;
         case ActionKind::RepeatForever:
-            record->turnElapsed = 0;
+            record->forever.turnElapsed = 0;
             return;
         case ActionKind::Ease:
             start(firstChild(record));
@@ -56,25 +50,6 @@ void RecordStepper::start(ActionRecord* record) {
         default:
             return;
     }
-}
-
-bool RecordStepper::stepRoot(ActionRecord* root, float dt) {
-    root->rootFirstTick = false;
-    switch (root->kind) {
-        case ActionKind::RepeatForever:
-            stepForever(root, dt);
-            return false;
-        case ActionKind::Show:
-        case ActionKind::Hide:
-            update(root, 1.0f);
-            return true;
-        default:
-            break;
-    }
-    // An interval, stepped as ActionInterval::step does.
-    root->rootElapsed = std::max(0.0f, root->rootElapsed + dt);
-    descend(root, intervalProgress(root->rootElapsed, root->duration));
-    return intervalEnded(root->rootElapsed, root->duration);
 }
 
 void RecordStepper::stop(ActionRecord* record) {
@@ -113,26 +88,39 @@ void RecordStepper::stop(ActionRecord* record) {
     }
 }
 
-// A loop down the tree rather than a call per level: a sequence inside its
-// running step and an ease only pass a reshaped t to one child, which is what
-// nearly every update of a long tree does.
-void RecordStepper::update(ActionRecord* record, float t) {
-    descend(record, t);
+bool RecordStepper::stepRoot(ActionRecord* root, float dt) {
+    root->rootFirstTick = false;
+    switch (root->kind) {
+        case ActionKind::RepeatForever:
+            stepForever(root, dt);
+            return false;
+        case ActionKind::Show:
+        case ActionKind::Hide:
+            update(root, 1.0f);
+            return true;
+        default:
+            break;
+    }
+    // An interval, stepped as ActionInterval::step does.
+    root->rootElapsed = std::max(0.0f, root->rootElapsed + dt);
+    update(root, intervalProgress(root->rootElapsed, root->duration));
+    return intervalEnded(root->rootElapsed, root->duration);
 }
 
-// Inlined into the hot step (see `stepRoot`) as well as into `update`: calls
-// are most of the cost of a step that only passes t down.
-[[gnu::always_inline]] inline void RecordStepper::descend(ActionRecord* record, float t) {
-    for (;;) {
+// A loop down the tree rather than a call per level: a sequence inside its
+// running step and an ease only pass a reshaped t to one child, which is what
+// nearly every update of a tree does.
+void RecordStepper::update(ActionRecord* record, float t) {
+    while (!isLeaf(record->kind)) {
         switch (record->kind) {
             case ActionKind::Sequence: {
-                ActionRecord* step = runningStep(record, t);
-                if (step == nullptr) {
+                const StepAt running = runningStep(record, t);
+                if (running.step == nullptr) {
                     advanceSequence(record, t);
                     return;
                 }
-                t = stepProgress(record, step, t);
-                record = step;
+                record = running.step;
+                t = running.progress;
                 continue;
             }
             case ActionKind::Ease:
@@ -147,13 +135,11 @@ void RecordStepper::update(ActionRecord* record, float t) {
             case ActionKind::Repeat:
                 updateRepeat(record, t);
                 return;
-            case ActionKind::RepeatForever:
-                return;
             default:
-                leafmath::update(record->leaf, target_, t);
                 return;
         }
     }
+    leafmath::update(record->leaf, target_, t);
 }
 
 // Takes one child through its life at this update: starts it when it has not
@@ -165,35 +151,12 @@ RecordStepper::ChildState RecordStepper::drive(ActionRecord* child, bool& starte
         start(child);
         if (interrupted_) return ChildState::Interrupted;
     }
-    if (running) {
-        update(child, progress);
-        return interrupted_ ? ChildState::Interrupted : ChildState::Running;
-    }
-    update(child, 1);
+    update(child, running ? progress : 1.0f);
     if (interrupted_) return ChildState::Interrupted;
+    if (running) return ChildState::Running;
     started = false;
     stop(child);
     return interrupted_ ? ChildState::Interrupted : ChildState::Ended;
-}
-
-// The step that this update only passes on to (the sequence is inside it), or
-// null when the update starts or ends a step.
-[[gnu::always_inline]] inline ActionRecord* RecordStepper::runningStep(ActionRecord* sequence, float t) {
-    const SequenceState& s = sequence->sequence;
-    if (!sequence->active || !sequence->innerStarted || s.current >= s.count) return nullptr;
-    ActionRecord* step = sequence + s.currentOffset;
-    const bool last = s.current + 1 == s.count;
-    const float now = t * sequence->duration;
-    if (step->stepLength > 0 && (last || !reachedBoundary(now, step->stepBoundary, sequence->duration)))
-        return step;
-    return nullptr;
-}
-
-[[gnu::always_inline]] inline float RecordStepper::stepProgress(const ActionRecord* sequence,
-                                                                const ActionRecord* step, float t) {
-    const bool last = sequence->sequence.current + 1 == sequence->sequence.count;
-    const float now = t * sequence->duration;
-    return last && t == 1.0f ? 1.0f : (now - step->stepStart) / step->stepLength;
 }
 
 void RecordStepper::advanceSequence(ActionRecord* sequence, float t) {
@@ -202,11 +165,9 @@ void RecordStepper::advanceSequence(ActionRecord* sequence, float t) {
     const float now = t * sequence->duration;
     while (s.current < s.count) {
         ActionRecord* step = sequence + s.currentOffset;
-        // The last step is left to follow t (an eased t may overshoot and come
-        // back); it ends with the sequence's own stop.
-        const bool last = s.current + 1 == s.count;
-        const bool running =
-            step->stepLength > 0 && (last || !reachedBoundary(now, step->stepBoundary, sequence->duration));
+        // As in `runningStep`: the last step follows t.
+        const bool last = step->lastStep;
+        const bool running = step->stepLength > 0 && (last || !reachedDue(now, step->stepDue));
         const float progress = !running            ? 1.0f
                                : last && t == 1.0f ? 1.0f
                                                    : (now - step->stepStart) / step->stepLength;
@@ -249,33 +210,31 @@ void RecordStepper::updateRepeat(ActionRecord* repeat, float t) {
     }
 }
 
-[[gnu::always_inline]] inline void RecordStepper::stepForever(ActionRecord* repeat, float dt) {
+void RecordStepper::stepForever(ActionRecord* repeat, float dt) {
     if (!repeat->active) return;
-    repeat->turnElapsed += dt;
+    ForeverState& turn = repeat->forever;
+    turn.turnElapsed += dt;
     // Most steps fall inside the running turn: one inner update and nothing after it.
-    if (repeat->innerStarted) {
-        ActionRecord* inner = firstChild(repeat);
-        const float length = std::max(inner->duration, 0.0f);
-        if (length > 0 && !reachedBoundary(repeat->turnElapsed, length, length)) {
-            descend(inner, repeat->turnElapsed / length);
-            return;
-        }
+    if (repeat->innerStarted && turn.turnLength > 0 && !reachedDue(turn.turnElapsed, turn.turnDue)) {
+        update(firstChild(repeat), turn.turnElapsed / turn.turnLength);
+        return;
     }
     runTurns(repeat);
 }
 
+// The turns that a step of a repeat-forever starts or ends (the step has added its time).
 void RecordStepper::runTurns(ActionRecord* repeat) {
     ActionRecord* inner = firstChild(repeat);
+    ForeverState& f = repeat->forever;
     for (int turn = 0;; ++turn) {
-        const float length = std::max(inner->duration, 0.0f);
-        const bool running = length > 0 && !reachedBoundary(repeat->turnElapsed, length, length);
-        const float progress = running ? repeat->turnElapsed / length : 1.0f;
+        const bool running = f.turnLength > 0 && !reachedDue(f.turnElapsed, f.turnDue);
+        const float progress = running ? f.turnElapsed / f.turnLength : 1.0f;
         if (drive(inner, repeat->innerStarted, running, progress) != ChildState::Ended) return;
-        repeat->turnElapsed = std::max(repeat->turnElapsed - length, 0.0f);
+        f.turnElapsed = std::max(f.turnElapsed - f.turnLength, 0.0f);
         // A zero-duration action gets one turn per step (else this loop would
         // never end); the next turn starts at the next step.
-        if (length <= 0 || turn >= kMaxTurnsPerStep) {
-            repeat->turnElapsed = 0;
+        if (f.turnLength <= 0 || turn >= kMaxTurnsPerStep) {
+            f.turnElapsed = 0;
             return;
         }
     }

@@ -11,39 +11,39 @@ constexpr double kTimeSlack = 1e-5;
 
 }  // namespace
 
-Scheduler::Timer* Scheduler::TargetTimers::find(TimerFn fn) {
-    for (Timer& t : timers)
-        if (!t.dead && t.fn == fn) return &t;
-    return nullptr;
-}
-
-const Scheduler::Timer* Scheduler::TargetTimers::find(TimerFn fn) const {
-    for (const Timer& t : timers)
-        if (!t.dead && t.fn == fn) return &t;
-    return nullptr;
-}
-
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
-Scheduler::TargetTimers* Scheduler::findTarget(const Ref* target) {
-    auto it = targetIndex_.find(target);
-    return it == targetIndex_.end() ? nullptr : &targets_[it->second];
+// The array is sorted by registration, so a target's timers are one stretch of
+// it; those scheduled during the running pass wait apart.
+template <class Visit>
+void Scheduler::forEachTimerOf(std::uint64_t registration, Visit visit) {
+    auto before = [](const Timer& timer, std::uint64_t number) { return timer.registration < number; };
+    auto it = std::lower_bound(timers_.begin(), timers_.end(), registration, before);
+    for (; it != timers_.end() && it->registration == registration; ++it)
+        visit(*it);
+    for (Timer& timer : waiting_)
+        if (timer.registration == registration) visit(timer);
 }
 
-const Scheduler::TargetTimers* Scheduler::findTarget(const Ref* target) const {
-    auto it = targetIndex_.find(target);
-    return it == targetIndex_.end() ? nullptr : &targets_[it->second];
+Scheduler::Timer* Scheduler::findTimer(const Ref* target, TimerFn fn) {
+    auto it = registrations_.find(target);
+    if (it == registrations_.end()) return nullptr;
+    Timer* found = nullptr;
+    forEachTimerOf(it->second.number, [&](Timer& timer) {
+        if (found == nullptr && !timer.dead && timer.fn == fn) found = &timer;
+    });
+    return found;
 }
 
-Scheduler::TargetTimers& Scheduler::targetFor(Ref* target) {
-    if (TargetTimers* existing = findTarget(target)) return *existing;
-    TargetTimers entry;
-    entry.target = target;
-    entry.paused = pausedTargets_.count(target) > 0;
-    targets_.push_back(std::move(entry));
-    targetIndex_[target] = targets_.size() - 1;
-    return targets_.back();
+const Scheduler::Timer* Scheduler::findTimer(const Ref* target, TimerFn fn) const {
+    return const_cast<Scheduler*>(this)->findTimer(target, fn);
+}
+
+Scheduler::Registration& Scheduler::registrationFor(Ref* target) {
+    auto [it, added] = registrations_.try_emplace(target);
+    if (added) it->second.number = nextRegistration_++;
+    return it->second;
 }
 
 Scheduler::UpdateEntry* Scheduler::findUpdate(const Ref* target) {
@@ -54,19 +54,38 @@ Scheduler::UpdateEntry* Scheduler::findUpdate(const Ref* target) {
 void Scheduler::schedule(Ref* target, TimerFn fn, float interval, unsigned repeat, float delay, bool paused) {
     if (target == nullptr || fn == nullptr) return;
     if (paused) pauseTarget(target);
-    TargetTimers& entry = targetFor(target);
-    if (Timer* existing = entry.find(fn)) {
+    if (Timer* existing = findTimer(target, fn)) {
         existing->interval = std::max(0.0f, interval);
         return;
     }
+    Registration& registration = registrationFor(target);
+    ++registration.live;
     Timer timer;
-    timer.fn = fn;
     timer.interval = std::max(0.0f, interval);
     timer.repeat = repeat;
     timer.delay = std::max(0.0f, delay);
     timer.waitingForDelay = delay > 0;
     timer.addedFrame = frame_;
-    entry.timers.push_back(timer);
+    timer.paused = pausedTargets_.count(target) > 0;
+    timer.registration = registration.number;
+    timer.target = target;
+    timer.fn = fn;
+    if (iterating_ > 0)
+        waiting_.push_back(timer);
+    else
+        insertTimer(timer);
+}
+
+// After the target's other timers, before those of later registrations.
+void Scheduler::insertTimer(const Timer& timer) {
+    auto after = [](std::uint64_t number, const Timer& t) { return number < t.registration; };
+    timers_.insert(std::upper_bound(timers_.begin(), timers_.end(), timer.registration, after), timer);
+}
+
+void Scheduler::placeWaitingTimers() {
+    for (const Timer& timer : waiting_)
+        if (!timer.dead) insertTimer(timer);
+    waiting_.clear();
 }
 
 void Scheduler::scheduleOnce(Ref* target, TimerFn fn, float delay, bool paused) {
@@ -74,19 +93,23 @@ void Scheduler::scheduleOnce(Ref* target, TimerFn fn, float delay, bool paused) 
     schedule(target, fn, 0, 0, delay, paused);
 }
 
-void Scheduler::unschedule(Ref* target, TimerFn fn) {
-    TargetTimers* entry = findTarget(target);
-    if (entry == nullptr) return;
-    Timer* timer = entry->find(fn);
-    if (timer == nullptr) return;
-    timer->dead = true;
+void Scheduler::killTimer(Timer& timer) {
+    timer.dead = true;
     needsPrune_ = true;
+    auto it = registrations_.find(timer.target);
+    if (it == registrations_.end() || it->second.number != timer.registration) return;
+    if (--it->second.live == 0) emptiedTargets_.push_back(timer.target);
+}
+
+void Scheduler::unschedule(Ref* target, TimerFn fn) {
+    Timer* timer = findTimer(target, fn);
+    if (timer == nullptr) return;
+    killTimer(*timer);
     if (iterating_ == 0) pruneDeadEntries();
 }
 
 bool Scheduler::isScheduled(const Ref* target, TimerFn fn) const {
-    const TargetTimers* entry = findTarget(target);
-    return entry != nullptr && entry->find(fn) != nullptr;
+    return findTimer(target, fn) != nullptr;
 }
 
 void Scheduler::scheduleUpdate(Ref* target, Updatable* updatable, bool paused) {
@@ -113,13 +136,12 @@ void Scheduler::unscheduleUpdate(Ref* target) {
 
 void Scheduler::unscheduleAllForTarget(Ref* target) {
     unscheduleUpdate(target);
-    auto it = targetIndex_.find(target);
-    if (it == targetIndex_.end()) return;
-    for (Timer& timer : targets_[it->second].timers)
-        timer.dead = true;
+    auto it = registrations_.find(target);
+    if (it == registrations_.end()) return;
+    forEachTimerOf(it->second.number, [](Timer& timer) { timer.dead = true; });
     needsPrune_ = true;
     // A timer scheduled again later registers the target anew, at the end of the order.
-    targetIndex_.erase(it);
+    registrations_.erase(it);
     if (iterating_ == 0) pruneDeadEntries();
 }
 
@@ -129,7 +151,8 @@ void Scheduler::removeTarget(const Ref* target) {
 }
 
 void Scheduler::setPausedFlags(const Ref* target, bool paused) {
-    if (TargetTimers* entry = findTarget(target)) entry->paused = paused;
+    if (auto it = registrations_.find(target); it != registrations_.end())
+        forEachTimerOf(it->second.number, [paused](Timer& timer) { timer.paused = paused; });
     if (UpdateEntry* update = findUpdate(target)) update->paused = paused;
 }
 
@@ -161,7 +184,9 @@ void Scheduler::updatePhase(float gameDt) {
     runTimers(gameDt);
     --iterating_;
     frameOpen_ = false;
-    if (iterating_ == 0) pruneDeadEntries();
+    if (iterating_ > 0) return;
+    placeWaitingTimers();
+    pruneDeadEntries();
 }
 
 void Scheduler::runUpdates(float gameDt) {
@@ -175,79 +200,71 @@ void Scheduler::runUpdates(float gameDt) {
 }
 
 void Scheduler::runTimers(float gameDt) {
-    for (std::size_t i = 0; i < targets_.size(); ++i) {
-        for (std::size_t j = 0;; ++j) {
-            // Fetched afresh at each timer: a callback may add targets and timers.
-            TargetTimers& entry = targets_[i];
-            // A callback may pause its own target: the rest of its timers wait.
-            if (entry.paused || j >= entry.timers.size()) break;
-            Timer& timer = entry.timers[j];
-            if (timer.dead || timer.addedFrame == frame_) continue;
-            timer.elapsed += gameDt;
-            const double due = timer.waitingForDelay ? timer.delay : timer.interval;
-            if (timer.elapsed + kTimeSlack < due) continue;
-            fire(entry, timer);
-        }
+    // Timers scheduled by the callbacks wait apart: the array neither grows nor moves.
+    const std::size_t count = timers_.size();
+    const std::uint64_t frame = frame_;
+    const double dt = gameDt;
+    for (std::size_t i = 0; i < count; ++i) {
+        Timer& timer = timers_[i];
+        // A callback may pause its own target: the rest of its timers wait.
+        if (timer.paused || timer.dead || timer.addedFrame == frame) continue;
+        timer.elapsed += dt;
+        const double due = timer.waitingForDelay ? timer.delay : timer.interval;
+        if (timer.elapsed + kTimeSlack < due) continue;
+        fire(i);
     }
 }
 
-void Scheduler::fire(TargetTimers& entry, Timer& timer) {
+void Scheduler::fire(std::size_t index) {
+    Timer& timer = timers_[index];
     const float dt = static_cast<float>(timer.elapsed);
     timer.elapsed = 0;
     timer.waitingForDelay = false;
     ++timer.fired;
     // Marked before the call, so the callback may schedule the same function afresh.
-    if (timer.repeat != kRepeatForever && timer.fired > timer.repeat) {
-        timer.dead = true;
-        needsPrune_ = true;
-    }
-    // The callback may add targets and timers: neither reference is used after it.
+    if (timer.repeat != kRepeatForever && timer.fired > timer.repeat) killTimer(timer);
+    // The callback may schedule and remove timers: the reference is not used after it.
+    Ref* target = timer.target;
     const TimerFn fn = timer.fn;
-    RefPtr<Ref> keepAlive(entry.target);
-    (entry.target->*fn)(dt);
+    RefPtr<Ref> keepAlive(target);
+    (target->*fn)(dt);
 }
 
-// Dead timers leave their target's list at once; emptied targets and dead
-// updates leave the index at once (a new registration goes to the end of the
-// order) but stay in place, skipped, until the next frame erases them: a
-// teardown then does not shift the lists and rebuild the indexes once per node.
+// A target whose timers all died leaves the order at once (a new registration
+// goes to the end of it); dead updates leave the index at once. The dead stay
+// in place, skipped, until the next frame erases them: a teardown then does not
+// shift the arrays and rebuild the indexes once per node.
 void Scheduler::pruneDeadEntries() {
     if (!needsPrune_) return;
     needsPrune_ = false;
-    for (std::size_t i = 0; i < targets_.size(); ++i) {
-        TargetTimers& entry = targets_[i];
-        std::erase_if(entry.timers, [](const Timer& t) { return t.dead; });
-        if (!entry.timers.empty() || entry.target == nullptr) continue;
-        auto it = targetIndex_.find(entry.target);
-        if (it != targetIndex_.end() && it->second == i) targetIndex_.erase(it);
-        entry.target = nullptr;  // out of the index
-        needsTidy_ = true;
+    needsTidy_ = true;
+    for (const Ref* target : emptiedTargets_) {
+        auto it = registrations_.find(target);
+        if (it != registrations_.end() && it->second.live == 0) registrations_.erase(it);
     }
-    if (std::any_of(updates_.begin(), updates_.end(), [](const UpdateEntry& u) { return u.dead; }))
-        needsTidy_ = true;
+    emptiedTargets_.clear();
 }
 
 void Scheduler::tidy() {
     if (!needsTidy_) return;
     needsTidy_ = false;
     std::erase_if(updates_, [](const UpdateEntry& u) { return u.dead; });
-    std::erase_if(targets_, [](const TargetTimers& entry) { return entry.timers.empty(); });
-    // What is left is live and registered once: the indexes follow the new places.
+    std::erase_if(timers_, [](const Timer& t) { return t.dead; });
+    // What is left is live and registered once: the index follows the new places.
     updateIndex_.clear();
     for (std::size_t i = 0; i < updates_.size(); ++i)
         updateIndex_[updates_[i].target] = i;
-    targetIndex_.clear();
-    for (std::size_t i = 0; i < targets_.size(); ++i)
-        targetIndex_[targets_[i].target] = i;
 }
 
 void Scheduler::clear() {
     for (UpdateEntry& entry : updates_)
         entry.dead = true;
-    for (TargetTimers& entry : targets_)
-        for (Timer& timer : entry.timers)
-            timer.dead = true;
-    targetIndex_.clear();
+    for (Timer& timer : timers_)
+        timer.dead = true;
+    for (Timer& timer : waiting_)
+        timer.dead = true;
+    registrations_.clear();
+    emptiedTargets_.clear();
     updateIndex_.clear();
     pausedTargets_.clear();
     needsPrune_ = true;

@@ -90,19 +90,26 @@ public:
     void clear();
 
 private:
-    // Kept by value in registration order; callbacks may add entries and timers,
-    // so the passes hold indexes, never references, across a callback, and dead
-    // entries are erased (and the indexes rebuilt) only between passes.
+    // Everything is kept by value. Timers lie in one array in the order they
+    // run: targets in the order of their registration, each target's timers in
+    // the order they were scheduled. Callbacks may register and remove timers,
+    // so the passes hold indexes, never references, across a callback; what is
+    // scheduled during a pass waits beside the array until the pass ends, and
+    // dead timers and updates are erased (and the indexes rebuilt) only between
+    // passes.
     struct Timer {
-        TimerFn fn = nullptr;
-        float interval = 0;
-        unsigned repeat = kRepeatForever;
-        float delay = 0;
         double elapsed = 0;
-        unsigned fired = 0;
+        std::uint64_t addedFrame = 0;
+        float interval = 0;
+        float delay = 0;
         bool waitingForDelay = false;
         bool dead = false;
-        std::uint64_t addedFrame = 0;
+        bool paused = false;  // its target is paused
+        unsigned repeat = kRepeatForever;
+        unsigned fired = 0;
+        std::uint64_t registration = 0;  // of its target: the array is sorted by it
+        Ref* target = nullptr;
+        TimerFn fn = nullptr;
     };
     struct UpdateEntry {
         Ref* target = nullptr;
@@ -111,36 +118,44 @@ private:
         bool dead = false;
         std::uint64_t addedFrame = 0;
     };
-    struct TargetTimers {
-        Ref* target = nullptr;
-        bool paused = false;
-        std::vector<Timer> timers;
-        Timer* find(TimerFn fn);
-        const Timer* find(TimerFn fn) const;
+    // A target's place in the order of timers, while it has any.
+    struct Registration {
+        std::uint64_t number = 0;
+        std::size_t live = 0;  // timers not dead
     };
-    TargetTimers* findTarget(const Ref* target);
-    const TargetTimers* findTarget(const Ref* target) const;
-    TargetTimers& targetFor(Ref* target);
+
+    Timer* findTimer(const Ref* target, TimerFn fn);
+    const Timer* findTimer(const Ref* target, TimerFn fn) const;
+    // Calls `visit` on every timer of the target's registration, waiting ones included.
+    template <class Visit>
+    void forEachTimerOf(std::uint64_t registration, Visit visit);
+    Registration& registrationFor(Ref* target);
     UpdateEntry* findUpdate(const Ref* target);
     void setPausedFlags(const Ref* target, bool paused);
+    void killTimer(Timer& timer);
     void runUpdates(float gameDt);
     void runTimers(float gameDt);
-    void fire(TargetTimers& entry, Timer& timer);
+    void fire(std::size_t index);
+    void placeWaitingTimers();
+    void insertTimer(const Timer& timer);
     void pruneDeadEntries();
     void tidy();
 
     float timeScale_ = 1.0f;
     std::vector<UpdateEntry> updates_;
-    std::vector<TargetTimers> targets_;
-    std::unordered_map<const Ref*, std::size_t> targetIndex_;
+    std::vector<Timer> timers_;
+    std::vector<Timer> waiting_;  // scheduled during a pass
+    std::unordered_map<const Ref*, Registration> registrations_;
+    std::uint64_t nextRegistration_ = 0;
+    std::vector<const Ref*> emptiedTargets_;  // registrations that lost their last timer
     std::unordered_map<const Ref*, std::size_t> updateIndex_;
-    // Kept apart from the timer lists so that a pause outlives a target's last
+    // Kept apart from the timers so that a pause outlives a target's last
     // timer and the timer order stays that of the first timer registration.
     std::unordered_set<const Ref*> pausedTargets_;
     std::uint64_t frame_ = 0;
     bool frameOpen_ = false;
     int iterating_ = 0;
-    bool needsPrune_ = false;  // an entry died since the last prune
+    bool needsPrune_ = false;  // a timer or update died since the last prune
     bool needsTidy_ = false;   // entries wait to be erased (see `tidy`)
 };
 

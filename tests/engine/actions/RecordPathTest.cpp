@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ActionTestSupport.h"
@@ -351,6 +352,67 @@ TEST_F(RecordPathTest, ASetterStoppingOrRunningActionsMidStepActsAlikeOnBothPath
         }
         holder->removeFromParent();
         stepFrames(1);
+    }
+}
+
+// The trees whose common step the pass takes inline (a leaf, a sequence of
+// leaves, a repeat-forever of either) when a setter stops or removes them there.
+TEST_F(RecordPathTest, ASetterReactingInTheStepOfACommonTreeActsAlikeOnBothPaths) {
+    const std::vector<std::pair<const char*, std::function<Action*()>>> trees = {
+        {"a leaf", [] { return MoveBy::create(1, Vec2(100, 0)); }},
+        {"a sequence of leaves",
+         [] { return Sequence::create(MoveBy::create(0.2f, Vec2(20, 0)), MoveBy::create(1, Vec2(80, 5))); }},
+        {"a repeat-forever of a leaf",
+         [] { return RepeatForever::create(MoveBy::create(0.3f, Vec2(30, 0))); }},
+        {"a repeat-forever of a sequence",
+         [] {
+             return RepeatForever::create(
+                 Sequence::create(MoveBy::create(0.25f, Vec2(25, 0)), FadeTo::create(0.25f, 40)));
+         }},
+    };
+    const std::vector<std::pair<const char*, std::function<void(ReactingNode*)>>> reactions = {
+        {"stops its own actions",
+         [](ReactingNode* n) {
+             if (n->getPositionX() > 30) n->stopAllActions();
+         }},
+        {"stops by tag, then runs a tree",
+         [](ReactingNode* n) {
+             if (n->getPositionX() <= 30 || n->getActionByTag(7) == nullptr) return;
+             n->stopActionByTag(7);
+             n->runAction(RotateBy::create(0.5f, 45));
+         }},
+        {"removes its node",
+         [](ReactingNode* n) {
+             if (n->getPositionX() > 30) n->removeFromParent();
+         }},
+    };
+    for (const auto& [treeName, tree] : trees) {
+        for (const auto& [reactionName, reaction] : reactions) {
+            SCOPED_TRACE(std::string(treeName) + ", " + reactionName);
+            Node* holder = Node::create();
+            scene()->addChild(holder);
+            ReactingNode* nodes[2] = {ReactingNode::create(), ReactingNode::create()};
+            for (int i = 0; i < 2; ++i) {
+                runner().setRecordsEnabled(i == 0);
+                nodes[i]->onMove = reaction;
+                holder->addChild(nodes[i]);
+                nodes[i]->runAction(tagged(tree()));
+            }
+            runner().setRecordsEnabled(true);
+            RefPtr<ReactingNode> kept[2] = {nodes[0], nodes[1]};  // read after a removal
+            auto state = [](const ReactingNode* n) {
+                return std::make_tuple(n->getPositionX(), n->getPositionY(), n->getRotation(),
+                                       n->getOpacity(), n->getNumberOfRunningActions(), n->getParent());
+            };
+            for (int frame = 1; frame <= 90; ++frame) {
+                stepFrames(1, 1.0f / 70);
+                ASSERT_EQ(state(nodes[0]), state(nodes[1])) << "frame " << frame;
+            }
+            EXPECT_GT(nodes[0]->getPositionX(), 30);  // the reaction happened
+            holder->removeFromParent();
+            stepFrames(1);
+            EXPECT_EQ(runner().liveRecordCount(), 0u);
+        }
     }
 }
 

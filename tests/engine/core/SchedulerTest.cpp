@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "CoreProbes.h"
 #include "support/HeadlessEngine.h"
@@ -63,6 +64,64 @@ TEST_F(SchedulerTest, FrameRunsUpdatesInRegistrationOrderThenTimersByTargetOfFir
 
     stepFrames(1);
     EXPECT_EQ(log, (EventLog{"a.update", "c.update", "b.update", "b.tick", "b.tock", "a.tick"}));
+}
+
+TEST_F(SchedulerTest, ATimerScheduledLaterKeepsItsTargetsPlaceInTheOrder) {
+    struct Case {
+        const char* name;
+        // Registers a's timers before b's, then during the first frame a's second one.
+        std::function<void(Probe* a, Probe* b)> schedule;
+        EventLog secondFrame;
+    };
+    const std::vector<Case> cases = {
+        {"from a timer of a later target",
+         [](Probe* a, Probe* b) {
+             a->schedule(&Probe::tick);
+             b->schedule(&Probe::tick);
+             b->onTick = [a](float) { a->schedule(&Probe::tock); };
+         },
+         {"a.tick", "a.tock", "b.tick"}},
+        {"from a per-frame update",
+         [](Probe* a, Probe* b) {
+             a->schedule(&Probe::tick);
+             b->schedule(&Probe::tick);
+             b->scheduleUpdate();
+             b->onUpdate = [a](float) { a->schedule(&Probe::tock); };
+         },
+         {"b.update", "a.tick", "a.tock", "b.tick"}},
+        // Its last firing is on the stack: the target has not left the order yet.
+        {"from a one-shot ending",
+         [](Probe* a, Probe* b) {
+             a->scheduleOnce(&Probe::tick, 0);
+             b->schedule(&Probe::tick);
+             a->onTick = [a](float) { a->schedule(&Probe::tock); };
+         },
+         {"a.tock", "b.tick"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Probe* a = addProbe("a");
+        Probe* b = addProbe("b");
+        c.schedule(a, b);
+        stepFrames(1);
+        log.clear();
+        stepFrames(1);
+        EXPECT_EQ(log, c.secondFrame);
+        a->removeFromParent();
+        b->removeFromParent();
+    }
+}
+
+TEST_F(SchedulerTest, ATargetWhoseTimersAllEndedRegistersAgainAtTheEnd) {
+    Probe* a = addProbe("a");
+    Probe* b = addProbe("b");
+    a->scheduleOnce(&Probe::tick, 0);
+    b->schedule(&Probe::tick);
+    stepFrames(1);
+    a->schedule(&Probe::tock);
+    log.clear();
+    stepFrames(1);
+    EXPECT_EQ(log, (EventLog{"b.tick", "a.tock"}));
 }
 
 TEST_F(SchedulerTest, IntervalTimersFollowTheAccumulationRules) {
