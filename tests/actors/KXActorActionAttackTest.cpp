@@ -2,8 +2,9 @@
 // air attack, the dash paid with hit points, the special attack's two parts, the
 // hits on road objects and enemies, and enemy shots taken or struck back.
 
+#include <cctype>
 #include <cmath>
-#include <regex>
+#include <string>
 
 #include "actors/HeroAttackTable.h"
 #include "actors/KXActorActionFixture.h"
@@ -12,6 +13,12 @@
 
 namespace heroacttest {
 namespace {
+
+// A damage label: the prefix, then one digit.
+bool isDamageLabel(const std::string& text, const std::string& prefix) {
+    return text.size() == prefix.size() + 1 && text.compare(0, prefix.size(), prefix) == 0 &&
+           std::isdigit(static_cast<unsigned char>(text.back())) != 0;
+}
 
 class KXActorActionAttackTest : public KXActorActionFixture {
 protected:
@@ -197,7 +204,7 @@ TEST_F(KXActorActionAttackTest, AnAttackStrikesEachObjectOnceAndSkipsTheUnbreaka
     EXPECT_EQ(comboCount(), combo + 1);
     int damageLabels = 0;
     for (const std::string& text : labelTexts())
-        damageLabels += std::regex_match(text, std::regex("-43[0-9]"));
+        damageLabels += isDamageLabel(text, "-43");
     EXPECT_EQ(damageLabels, 1);
 
     // A blow that empties an object breaks it.
@@ -215,7 +222,7 @@ TEST_F(KXActorActionAttackTest, TheDamageLabelShowsTenTimesTheDamagePlusADigit) 
     frames(2);
     int shown = 0;
     for (const std::string& text : labelTexts())
-        shown += std::regex_match(text, std::regex("-12[0-9]"));
+        shown += isDamageLabel(text, "-12");
     EXPECT_EQ(shown, 1);
 }
 

@@ -53,7 +53,13 @@ protected:
 
         rundriver::RunDriver driver;
         HudCounts seen;
+        const KXControlLayer* current = nullptr;
+        int runs = 0;
         while (sinceStart < seconds) {
+            if (control() != current) {
+                current = control();
+                if (current != nullptr && ++runs % kShortClockEvery == 0) cutTheClock(type);
+            }
             driver.play(sinceStart);
             frames(1);
             seen.read(hud(), ends);
@@ -70,9 +76,8 @@ protected:
     // What a long play must have gone through: runs ended, the purify game and
     // both answers of the relive offer, replays from the result screen, bosses
     // beaten (the gold area clears the shots' enemies), and in normal runs shots
-    // that outlived the monsters they were bound to. Normal runs end by death or
-    // time-over; with real enemies the clock rarely runs out (every beaten boss
-    // and every relive resets it), so neither is required.
+    // that outlived the monsters they were bound to, and in normal runs runs
+    // ended by time-over.
     void expectRunsEndedEveryWay(GAME_TYPE type, const RunEnds& ends) {
         EXPECT_GE(ends.runsBuilt, 2);
         EXPECT_GE(tally.deaths, 2);
@@ -83,6 +88,7 @@ protected:
         EXPECT_FALSE(tally.bossesBeaten.empty());
         if (type == GAME_NORMAL) {
             EXPECT_GT(tally.boundEnemiesKilled, 0);
+            EXPECT_GE(ends.timeOvers, 1);
         } else {
             EXPECT_EQ(ends.timeOvers, 0);
         }
@@ -91,6 +97,16 @@ protected:
     rundriver::RunTally tally;
 
 private:
+    // The driver's hero seldom outlives the normal run's 110 s clock, which each
+    // beaten boss and each relive set back; every third run starts with a short
+    // one, so runs end by time-over as well as by death. Black-hole runs have no clock.
+    static constexpr int kShortClockEvery = 3;
+    static constexpr float kShortClockSeconds = 12;
+
+    void cutTheClock(GAME_TYPE type) {
+        if (type == GAME_NORMAL) control()->setTimeRemain(kShortClockSeconds);
+    }
+
     // The HUD is rebuilt with every run: its counts are taken per HUD.
     struct HudCounts {
         const KXGameHud* hud = nullptr;

@@ -151,7 +151,6 @@ Span spanOf(const std::vector<Minute>& minutes, std::size_t from, std::size_t to
         span.superModeMicroseconds += minutes[i].superModeMicroseconds;
         span.superModeFrames += minutes[i].superModeFrames;
         span.sceneObjectsAfterReturns += minutes[i].sceneObjectsAfterReturns;
-        span.sceneObjectsAfterReturns += minutes[i].sceneObjectsAfterReturns;
         span.objectsAfterReturns += minutes[i].objectsAfterReturns;
         span.returns += minutes[i].returns;
     }
