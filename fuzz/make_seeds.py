@@ -70,6 +70,7 @@ def main():
         "armature_export": by_suffix(".ExportJson"),
         "bitmap_font": by_suffix(".fnt"),
         "png_image": by_suffix(".png", ".jpg"),
+        "glyph_file": [p for p in assets if p.name == "goldShader.json"],
     }
     from_text = {
         "store_file": store_samples(),

@@ -242,7 +242,7 @@ void KXActor::hugeCallBack() {
     IsHuge = false;
     stopActionByTag(kHugeActionTag);
     if (Armature != nullptr) {
-        Armature->setColor(stage::Color3B(255, 255, 255));
+        Armature->setColor(stage::Color3B{255, 255, 255});
         Armature->setScale(armatureScale());
     }
     changeContentSize(2);

@@ -67,7 +67,7 @@ bool KXGameScene::init() {
     loadStep = 0;
     heroAnimationLoaded = false;
 
-    cover = stage::LayerColor::create(stage::Color4B(0, 0, 0, 255));
+    cover = stage::LayerColor::create(stage::Color4B{0, 0, 0, 255});
     if (cover != nullptr) {
         addChild(cover, kCoverZ);
         tipLabel = fillLoadingCover(cover);

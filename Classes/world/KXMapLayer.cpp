@@ -245,7 +245,7 @@ void KXMapLayer::initHolders() {
     addChild(world, kWorldHolder, kWorldHolder);
     stage::Layer* effects = stage::Layer::create();
     addChild(effects, kEffectHolder, kEffectHolder);
-    addChild(stage::LayerColor::create(stage::Color4B(0, 0, 0, 0)), kDimmingOverlay, kDimmingOverlay);
+    addChild(stage::LayerColor::create(stage::Color4B{0, 0, 0, 0}), kDimmingOverlay, kDimmingOverlay);
 
     BoxBatchNode = stage::Layer::create();
     world->addChild(BoxBatchNode);
