@@ -128,7 +128,7 @@ stage::ParticleSystem* KXEffectLayer::getParticleFromArray(ParticlePool* pool, c
 }
 
 void KXEffectLayer::playAnimateForBomb(const stage::Vec2& pos, int kind) {
-    const BombParticleSpec& burst = bombParticleSpec(kind);
+    const BombParticleLook& burst = bombParticleLook(kind);
     for (int i = 0; i < burst.poolCount; ++i) {
         stage::ParticleSystem* system = getParticleFromArray(particlePools[burst.pools[i]], nullptr);
         if (system == nullptr) continue;
@@ -150,41 +150,41 @@ static stage::Animate* packedAnimation(const char* name) {
     return Singleton<AnimatePacker3>::getInstance()->getAnimate(name);
 }
 
-stage::Sprite* KXEffectLayer::makeBombSprite(const BombSpriteSpec& spec, const stage::Vec2& pos) {
-    stage::Sprite* sprite = stage::Sprite::createWithSpriteFrameName(spec.frame);
+stage::Sprite* KXEffectLayer::makeBombSprite(const BombSpriteLook& look, const stage::Vec2& pos) {
+    stage::Sprite* sprite = stage::Sprite::createWithSpriteFrameName(look.frame);
     if (sprite == nullptr) return nullptr;
     sprite->setPosition(pos);
-    sprite->setAnchorPoint(spec.anchor);
-    sprite->setScale(spec.scaleX, spec.scaleY);
-    sprite->setRotation(spec.rotation);
-    if (!(spec.color == kEffectNoTint)) sprite->setColor(spec.color);
-    if (spec.opacity != 255) sprite->setOpacity(spec.opacity);
+    sprite->setAnchorPoint(look.anchor);
+    sprite->setScale(look.scaleX, look.scaleY);
+    sprite->setRotation(look.rotation);
+    if (!(look.color == kEffectNoTint)) sprite->setColor(look.color);
+    if (look.opacity != 255) sprite->setOpacity(look.opacity);
     return sprite;
 }
 
 // The animation of a kind; a kind with variants draws its number first and then
 // the jitter of its scale (applied to the sprite by the caller).
-static stage::Animate* bombAnimation(const BombSpriteSpec& spec) {
-    if (spec.variants <= 0) return packedAnimation(spec.animation);
+static stage::Animate* bombAnimation(const BombSpriteLook& look) {
+    if (look.variants <= 0) return packedAnimation(look.animation);
     const double r = stage::GameRandom::get().nextUnit();
-    const int number = static_cast<int>(r * spec.variants) + 1;
+    const int number = static_cast<int>(r * look.variants) + 1;
     char name[64];
-    std::snprintf(name, sizeof name, spec.animation, number);
+    std::snprintf(name, sizeof name, look.animation, number);
     return packedAnimation(name);
 }
 
-stage::FiniteTimeAction* KXEffectLayer::bombSpriteMotion(const BombSpriteSpec& spec, float delay) {
+stage::FiniteTimeAction* KXEffectLayer::bombSpriteMotion(const BombSpriteLook& look, float delay) {
     using namespace stage;
-    switch (spec.motion) {
+    switch (look.motion) {
         case EffectMotion::Animate:
-            return thenRemove({bombAnimation(spec)});
+            return thenRemove({bombAnimation(look)});
         case EffectMotion::AnimateSliding:
-            return thenRemove({Spawn::create(bombAnimation(spec), MoveBy::create(0.5f, Vec2(-100, 0)))});
+            return thenRemove({Spawn::create(bombAnimation(look), MoveBy::create(0.5f, Vec2(-100, 0)))});
         case EffectMotion::AnimateLate:
             return thenRemove(
-                {DelayTime::create(delay), Show::create(), bombAnimation(spec), FadeOut::create(0.05f)});
+                {DelayTime::create(delay), Show::create(), bombAnimation(look), FadeOut::create(0.05f)});
         case EffectMotion::AnimateGrowing:
-            return thenRemove({Spawn::create(bombAnimation(spec), ScaleTo::create(0.3f, 2.5f))});
+            return thenRemove({Spawn::create(bombAnimation(look), ScaleTo::create(0.3f, 2.5f))});
         case EffectMotion::FadeOut:
             return thenRemove({FadeOut::create(0.25f)});
         case EffectMotion::Rise:
@@ -195,30 +195,30 @@ stage::FiniteTimeAction* KXEffectLayer::bombSpriteMotion(const BombSpriteSpec& s
     return nullptr;
 }
 
-void KXEffectLayer::addBombSprite(stage::Sprite* sprite, const BombSpriteSpec& spec,
+void KXEffectLayer::addBombSprite(stage::Sprite* sprite, const BombSpriteLook& look,
                                   stage::FiniteTimeAction* motion) {
     sprite->runAction(motion);
-    if (spec.scrollsWithRoad) scrollingEffects->append(sprite);
-    stage::Layer* target = spec.layer == EffectTarget::Upper ? upperEffectLayer : lowerEffectLayer;
+    if (look.scrollsWithRoad) scrollingEffects->append(sprite);
+    stage::Layer* target = look.layer == EffectTarget::Upper ? upperEffectLayer : lowerEffectLayer;
     target->addChild(sprite);
 }
 
-void KXEffectLayer::playBeam(const BombSpriteSpec& spec, const stage::Vec2& from, const stage::Vec2& to,
+void KXEffectLayer::playBeam(const BombSpriteLook& look, const stage::Vec2& from, const stage::Vec2& to,
                              float delay) {
     using namespace stage;
-    Sprite* start = makeBombSprite(spec, from);
+    Sprite* start = makeBombSprite(look, from);
     Sprite* end = Sprite::createWithSpriteFrameName(kBeamEndFrame);
     if (start != nullptr) {
         addBombSprite(
-            start, spec,
+            start, look,
             thenRemove({DelayTime::create(delay), MoveTo::create(kBeamTravelSeconds, to), Hide::create()}));
     }
     if (end != nullptr) {
         end->setPosition(to);
-        end->setAnchorPoint(spec.anchor);
+        end->setAnchorPoint(look.anchor);
         end->setScaleY(kBeamEndScaleY);
         end->setVisible(false);
-        addBombSprite(end, spec,
+        addBombSprite(end, look,
                       thenRemove({DelayTime::create(delay + kBeamTravelSeconds), Show::create(),
                                   DelayTime::create(0.05f)}));
     }
@@ -227,26 +227,26 @@ void KXEffectLayer::playBeam(const BombSpriteSpec& spec, const stage::Vec2& from
 void KXEffectLayer::playAnimateForBombSprite(const stage::Vec2& pos, int kind, const stage::Vec2& pos2,
                                              float delay) {
     if (kind < 0 || kind >= kBombSpriteKindCount || lowerEffectLayer == nullptr) return;
-    const BombSpriteSpec& spec = kBombSpriteTable[kind];
-    if (spec.motion == EffectMotion::Beam) {
-        playBeam(spec, pos, pos2, delay);
+    const BombSpriteLook& look = kBombSpriteTable[kind];
+    if (look.motion == EffectMotion::Beam) {
+        playBeam(look, pos, pos2, delay);
         return;
     }
-    stage::Sprite* sprite = makeBombSprite(spec, pos);
+    stage::Sprite* sprite = makeBombSprite(look, pos);
     if (sprite == nullptr) return;
-    stage::FiniteTimeAction* motion = bombSpriteMotion(spec, delay);
-    if (spec.scaleJitter != 0) {
+    stage::FiniteTimeAction* motion = bombSpriteMotion(look, delay);
+    if (look.scaleJitter != 0) {
         const double r = stage::GameRandom::get().nextUnit();
-        sprite->setScale(static_cast<float>(1 + (r - 0.5) * spec.scaleJitter));
+        sprite->setScale(static_cast<float>(1 + (r - 0.5) * look.scaleJitter));
     }
-    if (spec.motion == EffectMotion::AnimateLate) sprite->setVisible(false);
-    addBombSprite(sprite, spec, motion);
+    if (look.motion == EffectMotion::AnimateLate) sprite->setVisible(false);
+    addBombSprite(sprite, look, motion);
 }
 
 // --- floating labels ---------------------------------------------------------------
 
-stage::Node* KXEffectLayer::makeFloatingLabel(const FloatingLabelSpec& spec, const char* text) {
-    switch (spec.face) {
+stage::Node* KXEffectLayer::makeFloatingLabel(const FloatingLabelLook& look, const char* text) {
+    switch (look.face) {
         case LabelFace::BlueFont:
             return stage::LabelBMFont::create(text, kBlueDamageFont, stage::TextHAlignment::Left);
         case LabelFace::RedFont:
@@ -260,35 +260,35 @@ stage::Node* KXEffectLayer::makeFloatingLabel(const FloatingLabelSpec& spec, con
     return nullptr;
 }
 
-stage::FiniteTimeAction* KXEffectLayer::floatingLabelMotion(const FloatingLabelSpec& spec) {
+stage::FiniteTimeAction* KXEffectLayer::floatingLabelMotion(const FloatingLabelLook& look) {
     using namespace stage;
-    if (spec.motion == LabelMotion::FadeAndPulse) {
+    if (look.motion == LabelMotion::FadeAndPulse) {
         return thenRemove({Spawn::create(
             Sequence::create(FadeIn::create(0.15f), DelayTime::create(0.7f), FadeOut::create(0.5f)),
             Sequence::create(ScaleTo::create(0.2f, 1.2f), ScaleTo::create(0.2f, 1.0f)))});
     }
     return thenRemove({Spawn::create(
-        JumpBy::create(kLabelJumpSeconds, spec.jumpBy, kLabelJumpHeight, 1),
+        JumpBy::create(kLabelJumpSeconds, look.jumpBy, kLabelJumpHeight, 1),
         Sequence::create(DelayTime::create(kLabelFadeDelay), FadeOut::create(kLabelFadeSeconds)))});
 }
 
 void KXEffectLayer::showLabelBMFont(int kind, const stage::Vec2& pos, const char* text) {
     if (kind < 0 || kind >= kLabelKindCount) return;
-    const FloatingLabelSpec& spec = kFloatingLabelTable[kind];
-    if (spec.face == LabelFace::None) return;
-    stage::Node* label = makeFloatingLabel(spec, text != nullptr ? text : "");
+    const FloatingLabelLook& look = kFloatingLabelTable[kind];
+    if (look.face == LabelFace::None) return;
+    stage::Node* label = makeFloatingLabel(look, text != nullptr ? text : "");
     if (label == nullptr) return;
     label->setPosition(pos);
     label->setAnchorPoint(stage::Vec2(0.5f, 0.5f));
-    if (spec.scale != 1) label->setScale(spec.scale);
-    if (spec.withCoin) {
+    if (look.scale != 1) label->setScale(look.scale);
+    if (look.withCoin) {
         stage::Sprite* coin = stage::Sprite::create(kCoinPicture);
         if (coin != nullptr) {
             coin->setPosition(-coin->getContentSize().width / 2, label->getContentSize().height / 2);
             label->addChild(coin);
         }
     }
-    label->runAction(floatingLabelMotion(spec));
+    label->runAction(floatingLabelMotion(look));
     addChild(label);
 }
 

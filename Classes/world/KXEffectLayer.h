@@ -14,8 +14,8 @@ namespace stage {
 class FiniteTimeAction;
 class Sprite;
 }  // namespace stage
-struct BombSpriteSpec;
-struct FloatingLabelSpec;
+struct BombSpriteLook;
+struct FloatingLabelLook;
 
 // The burst kinds of playAnimateForBomb; 3 and any unknown value give dark smoke.
 enum BOMB_PARTICLE {
@@ -124,12 +124,12 @@ private:
     bool dataReady = false;
 
     static stage::ParticleSystem* makePooledParticle(const char* file);
-    stage::Sprite* makeBombSprite(const BombSpriteSpec& spec, const stage::Vec2& pos);
-    stage::FiniteTimeAction* bombSpriteMotion(const BombSpriteSpec& spec, float delay);
-    void playBeam(const BombSpriteSpec& spec, const stage::Vec2& from, const stage::Vec2& to, float delay);
-    void addBombSprite(stage::Sprite* sprite, const BombSpriteSpec& spec, stage::FiniteTimeAction* motion);
-    stage::Node* makeFloatingLabel(const FloatingLabelSpec& spec, const char* text);
-    stage::FiniteTimeAction* floatingLabelMotion(const FloatingLabelSpec& spec);
+    stage::Sprite* makeBombSprite(const BombSpriteLook& look, const stage::Vec2& pos);
+    stage::FiniteTimeAction* bombSpriteMotion(const BombSpriteLook& look, float delay);
+    void playBeam(const BombSpriteLook& look, const stage::Vec2& from, const stage::Vec2& to, float delay);
+    void addBombSprite(stage::Sprite* sprite, const BombSpriteLook& look, stage::FiniteTimeAction* motion);
+    stage::Node* makeFloatingLabel(const FloatingLabelLook& look, const char* text);
+    stage::FiniteTimeAction* floatingLabelMotion(const FloatingLabelLook& look);
     // The sequence of the steps given (null steps skipped), ending in the removal.
     stage::FiniteTimeAction* thenRemove(std::vector<stage::FiniteTimeAction*> steps);
 };

@@ -14,12 +14,12 @@ constexpr float kParticleEmissionCap = 80.0f;
 // The z-order of a fired burst inside the effect layer: above every other effect.
 constexpr int kParticleBurstZOrder = 50;
 
-struct ParticlePoolSpec {
+struct ParticlePoolLook {
     const char* file;
     int count;  // systems made at the start of a run; the pool never grows beyond it
 };
 
-constexpr ParticlePoolSpec kParticlePoolTable[kParticlePoolCount] = {
+constexpr ParticlePoolLook kParticlePoolTable[kParticlePoolCount] = {
     {"lz/woodbreak.plist", 2},       // 0
     {"lz/woodbreak2.plist", 2},      // 1
     {"lz/stonebreak.plist", 2},      // 2
@@ -38,17 +38,17 @@ constexpr ParticlePoolSpec kParticlePoolTable[kParticlePoolCount] = {
     {"lz/112.plist", 1},             // 15
 };
 
-struct BombParticleSpec {
+struct BombParticleLook {
     int pools[4];  // fired in this order
     int poolCount;
 };
 
 constexpr int kBombParticleKindCount = 11;
-constexpr BombParticleSpec kDarkSmokeBurst = {{14}, 1};
+constexpr BombParticleLook kDarkSmokeBurst = {{14}, 1};
 
 // One row per BOMB_PARTICLE value; 3 has no burst of its own and, like any value
 // outside the table, gives dark smoke.
-constexpr BombParticleSpec kBombParticleTable[kBombParticleKindCount] = {
+constexpr BombParticleLook kBombParticleTable[kBombParticleKindCount] = {
     {{10, 11}, 2},      // 0 PARTICLE_GOLD
     {{0, 1}, 2},        // 1 PARTICLE_WOOD
     {{2, 3}, 2},        // 2 PARTICLE_STONE
@@ -62,7 +62,7 @@ constexpr BombParticleSpec kBombParticleTable[kBombParticleKindCount] = {
     {{15}, 1},          // 10 PARTICLE_112
 };
 
-constexpr const BombParticleSpec& bombParticleSpec(int kind) {
+constexpr const BombParticleLook& bombParticleLook(int kind) {
     if (kind < 0 || kind >= kBombParticleKindCount) return kDarkSmokeBurst;
     return kBombParticleTable[kind];
 }
@@ -82,7 +82,7 @@ enum class EffectMotion {
     Beam,            // BOMB_FTBZ: two sprites from one point to another
 };
 
-struct BombSpriteSpec {
+struct BombSpriteLook {
     const char* frame;      // the first sprite frame
     const char* animation;  // from the animation packs; a "%d" format when variants > 0
     int variants;           // the animation's number is drawn from 1..variants
@@ -103,7 +103,7 @@ constexpr stage::Vec2 kEffectCentre = {0.5f, 0.5f};
 constexpr stage::Color3B kEffectNoTint = stage::Color3B::white();
 
 // One row per BOMB_SPRITE value; a value outside the table draws nothing.
-constexpr BombSpriteSpec kBombSpriteTable[kBombSpriteKindCount] = {
+constexpr BombSpriteLook kBombSpriteTable[kBombSpriteKindCount] = {
     // frame, animation, variants, scale x, y, jitter, anchor, rotation, colour, opacity, layer, scrolls,
     // motion
     {"eff_dj1.png", "attack_bomb1", 0, 1, 1, 0, kEffectCentre, 0, kEffectNoTint, 255, EffectTarget::Lower,
@@ -253,7 +253,7 @@ constexpr float kBeamTravelSeconds = 0.12f;
 enum class LabelFace { None, BlueFont, RedFont, HeroAtlas };
 enum class LabelMotion { None, Jump, FadeAndPulse };
 
-struct FloatingLabelSpec {
+struct FloatingLabelLook {
     LabelFace face;
     float scale;
     LabelMotion motion;
@@ -264,7 +264,7 @@ struct FloatingLabelSpec {
 constexpr int kLabelKindCount = 7;
 
 // One row per LABEL_KIND value; a value outside the table draws nothing.
-constexpr FloatingLabelSpec kFloatingLabelTable[kLabelKindCount] = {
+constexpr FloatingLabelLook kFloatingLabelTable[kLabelKindCount] = {
     {LabelFace::None, 1, LabelMotion::None, {}, false},               // 0 LABEL_NONE
     {LabelFace::BlueFont, 0.7f, LabelMotion::Jump, {60, 0}, false},   // 1 LABEL_NPC_DAMAGE
     {LabelFace::BlueFont, 0.7f, LabelMotion::Jump, {-60, 0}, false},  // 2 LABEL_HERO_DAMAGE

@@ -19,9 +19,9 @@ SCRIPT = os.path.join(SOURCE, "tools", "check-includes.py")
 
 
 def load_script(path):
-    spec = importlib.util.spec_from_file_location("check_includes", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    module_spec = importlib.util.spec_from_file_location("check_includes", path)
+    module = importlib.util.module_from_spec(module_spec)
+    module_spec.loader.exec_module(module)
     return module
 
 
