@@ -157,7 +157,7 @@ void ZQMapBgLayer::initBaseWasteLand() {
     WasterLandBatchNode->addChild(planet);
     addContainers(WasterLandBatchNode, firstLayerOfType(0), kWasteLandContainerFrame);
 
-    stage::Node* ruins = containerOfLayer(0);
+    stage::Node* ruins = containers[0];
     for (const BgGlow& glow : kBgGlows) {
         stage::Sprite* sprite = frameSprite(glow.frame);
         sprite->setPosition(glow.position);
@@ -184,6 +184,7 @@ void ZQMapBgLayer::addContainers(stage::Layer* holder, int firstLayer, const cha
         container->setAnchorPoint(stage::Vec2(0, 0));
         container->setPosition(0, 0);
         holder->addChild(container, bgLayerZOrder(layer), bgLayerZOrder(layer));
+        containers[layer] = container;
     }
 }
 
@@ -266,8 +267,7 @@ void ZQMapBgLayer::updateForAddSprite(float gap) {
 
 void ZQMapBgLayer::updateForAddBg(int layer) {
     if (layer < 0 || layer >= kBgLayerCount || layerGivenUp[layer]) return;
-    stage::Node* container = containerOfLayer(layer);
-    if (container == nullptr) return;
+    stage::Node* container = containers[layer];
     const int zOrder = bgLayerZOrder(layer);
     const BgLayerRow& row = layerRow(layer);
     while (leftLines[layer] <= kLayEdgeX) {
@@ -278,10 +278,12 @@ void ZQMapBgLayer::updateForAddBg(int layer) {
         }
         sprite->setPosition(leftLines[layer], getBasePointY(sprite));
         container->addChild(sprite);
-        const float advance = sprite->getContentSize().width + getExtraLeftlineMove(zOrder);
-        // A fixed gap that eats the picture's width would lay sprites on one spot forever.
-        if (advance <= 0 && !row.randomGap) {
-            giveUpLayer(layer, "its pictures have no width");
+        const float width = sprite->getContentSize().width;
+        const float advance = width + getExtraLeftlineMove(zOrder);
+        // A picture (a damaged sheet rect) that its gaps can eat up would lay sprites on
+        // one spot, or wander back and forth, for ever: hundreds of sprites in one frame.
+        if (width + bgNarrowestGap(row) <= 0) {
+            giveUpLayer(layer, "its pictures are too narrow for its gaps");
             return;
         }
         leftLines[layer] += advance;
@@ -293,17 +295,10 @@ void ZQMapBgLayer::giveUpLayer(int layer, const char* reason) {
     STAGE_LOG_WARN(kTag, "background layer %d stays empty: %s", layer, reason);
 }
 
-stage::Node* ZQMapBgLayer::containerOfLayer(int layer) {
-    stage::Layer* holder = layer < kBgLayersPerType ? WasterLandBatchNode : GoldBatchNode;
-    return holder != nullptr ? holder->getChildByTag(bgLayerZOrder(layer)) : nullptr;
-}
-
 void ZQMapBgLayer::updateHorizontalPosition(float rise, float offset) {
     if (!isBgType(BgType)) return;
-    for (int layer = firstLayerOfType(BgType); layer < firstLayerOfType(BgType) + kBgLayersPerType; ++layer) {
-        stage::Node* container = containerOfLayer(layer);
-        if (container != nullptr) container->setPositionY(-rise * layerRow(layer).scrollFactor - offset);
-    }
+    for (int layer = firstLayerOfType(BgType); layer < firstLayerOfType(BgType) + kBgLayersPerType; ++layer)
+        containers[layer]->setPositionY(-rise * layerRow(layer).scrollFactor - offset);
 }
 
 // --- pictures and pool ----------------------------------------------------------------------
@@ -312,7 +307,7 @@ float ZQMapBgLayer::getExtraLeftlineMove(int zOrder) {
     if (!isBgLayerZOrder(zOrder)) return 0;
     const BgLayerRow& row = layerRow(bgLayerOfZOrder(zOrder));
     if (!row.randomGap) return row.extraGap;
-    return static_cast<float>((randomUnit() - 0.5) * 100);
+    return static_cast<float>((randomUnit() - 0.5) * kBgRandomGapSpan);
 }
 
 const char* ZQMapBgLayer::getRandomSpriteWithZorder(int zOrder, int index) {

@@ -76,7 +76,6 @@ private:
     void recycleSprite(stage::Sprite* sprite);
     // Null when the picture's frame is not loaded.
     stage::Sprite* makeBgSprite(int layer, int index);
-    stage::Node* containerOfLayer(int layer);
     void addContainers(stage::Layer* holder, int firstLayer, const char* frameName);
     // A layer that cannot lay a sprite (a broken install) stays empty, logged once.
     void giveUpLayer(int layer, const char* reason);
@@ -89,4 +88,6 @@ private:
     stage::RefList<stage::Sprite>* freeLists[kBgLayerCount] = {};
     stage::Sprite* colorLayer = nullptr;  // a child of this layer
     bool layerGivenUp[kBgLayerCount] = {};
+    // Each layer's invisible parent inside its holder, made once in init.
+    stage::Node* containers[kBgLayerCount] = {};
 };

@@ -43,6 +43,14 @@ struct BgLayerRow {
     bool randomGap;        // ... or a new draw in -50..50 for each sprite
 };
 
+// A random gap is (r - 0.5) x this, r in [0, 1).
+constexpr float kBgRandomGapSpan = 100;
+
+// The most a gap of the layer can take back from the sprite before it.
+constexpr float bgNarrowestGap(const BgLayerRow& row) {
+    return row.randomGap ? -kBgRandomGapSpan / 2 : row.extraGap;
+}
+
 constexpr BgLayerRow kBgLayerTable[kBgLayerCount] = {
     {0, 3, 3, 0.04f, -16, false, -1, false},     // 0 ruins
     {3, 3, 8, 0.06f, -16, false, 0, true},       // 1 far buildings

@@ -437,4 +437,51 @@ TEST_F(ZQMapBgLayerTest, WithoutItsSheetTheBackgroundStaysEmptyAndSaysSoOnce) {
     EXPECT_FLOAT_EQ(container(bg, 6)->getPositionY(), -20);
 }
 
+// A damaged sheet rect can leave a picture so narrow that its layer's gaps eat it
+// up: the layer then stays empty, said once, instead of laying sprite after sprite
+// on one spot every frame. A picture one point wider still lays its layer.
+TEST_F(ZQMapBgLayerTest, APictureItsGapsCanEatUpLeavesItsLayerEmptyInsteadOfPilingSprites) {
+    struct Case {
+        int layer;
+        float pictureWidth;
+        bool givenUp;
+    };
+    const Case cases[] = {
+        {0, 1, true},    // a fixed gap of -1
+        {1, 51, false},  // random gaps down to -50
+        {2, 50, true},
+        {3, 0, true},
+    };
+    ASSERT_TRUE(stage::SpriteFrameCache::get().addSpriteFramesWithFile("bg.plist"));
+    for (const Case& c : cases) {
+        const BgLayerRow& row = kBgLayerTable[c.layer];
+        for (int index = 0; index < row.pictureCount; ++index) {
+            stage::SpriteFrame* narrow =
+                stage::SpriteFrame::create(nullptr, stage::Rect(0, 0, c.pictureWidth, 100));
+            stage::SpriteFrameCache::get().addSpriteFrame(narrow, kBgPictureNames[row.firstPicture + index]);
+        }
+    }
+    ZQMapBgLayer* bg = makeLayer(false);
+    for (int frame = 0; frame < 100; ++frame)
+        bg->updateForMove(10);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE("layer " + std::to_string(c.layer));
+        const std::string givenUp = "background layer " + std::to_string(c.layer) + " stays empty";
+        const auto lines =
+            std::count_if(logLines().begin(), logLines().end(), [&](const stage::testing::LogLine& line) {
+                return line.text.find(givenUp) != std::string::npos;
+            });
+        EXPECT_EQ(lines, c.givenUp ? 1 : 0);
+        const std::vector<stage::Sprite*> sprites = placed(bg, c.layer);
+        if (c.givenUp) {
+            EXPECT_LE(sprites.size(), 1u);
+        } else {
+            ASSERT_FALSE(sprites.empty());
+            EXPECT_GT(right(sprites.back()), 800);
+        }
+    }
+    EXPECT_FALSE(logged("NOT ENOUGH BG SPRITE"));
+}
+
 }  // namespace
