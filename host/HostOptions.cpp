@@ -27,7 +27,7 @@ bool splitAtColon(const std::string& text, std::string& head, std::string& tail)
     return true;
 }
 
-// Reads a run of 1..maxDigits decimal digits at `pos` (moved past them). Bounding
+// Reads a run of minDigits..maxDigits decimal digits at `pos` (moved past them). Bounding
 // the digits keeps every field far inside an int.
 bool readDigits(std::string_view text, std::size_t& pos, std::size_t minDigits, std::size_t maxDigits,
                 int& value) {
@@ -55,6 +55,12 @@ std::optional<std::time_t> parseUnixSeconds(std::string_view text) {
     return static_cast<std::time_t>(value);
 }
 
+int daysInMonth(int year, int month) {
+    constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leapYear = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leapYear ? 29 : kDays[month - 1];
+}
+
 // "YYYY-MM-DD", then optionally "T" or " " and "HH:MM" or "HH:MM:SS", in local time.
 std::optional<std::time_t> parseLocalDateTime(std::string_view text) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
@@ -71,8 +77,9 @@ std::optional<std::time_t> parseLocalDateTime(std::string_view text) {
         if (pos != text.size()) return std::nullopt;
     }
     if (year < kFirstClockYear || year > kLastClockYear) return std::nullopt;
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60)
-        return std::nullopt;
+    if (month < 1 || month > 12 || hour > 23 || minute > 59 || second > 60) return std::nullopt;
+    // mktime would move 31 April on to 1 May without a word.
+    if (day < 1 || day > daysInMonth(year, month)) return std::nullopt;
     std::tm tm{};
     tm.tm_year = year - 1900;
     tm.tm_mon = month - 1;
@@ -83,8 +90,8 @@ std::optional<std::time_t> parseLocalDateTime(std::string_view text) {
     tm.tm_isdst = -1;
     std::time_t t = std::mktime(&tm);
     if (t == static_cast<std::time_t>(-1)) return std::nullopt;
-    // mktime carries a leap second or a day past the month's end forward, so
-    // 9999-12-31T23:59:60 is already in the year 10000.
+    // mktime carries a leap second forward, so 9999-12-31T23:59:60 is already in
+    // the year 10000.
     if (tm.tm_year + 1900 > kLastClockYear) return std::nullopt;
     return t;
 }

@@ -101,6 +101,10 @@ TEST(HostOptions, RefusesValuesOutsideWhatTheHostCanHold) {
         {"--clock", "10000-01-01", "1970 to 9999"},
         {"--clock", "9999-12-31T23:59:60", "1970 to 9999"},  // a leap second into the year 10000
         {"--clock", "2026-99999999999-01", "1970 to 9999"},
+        {"--clock", "2026-02-31T08:00:00", "1970 to 9999"},  // no such day: not 3 March
+        {"--clock", "2026-04-31", "1970 to 9999"},
+        {"--clock", "2025-02-29", "1970 to 9999"},
+        {"--clock", "2100-02-29", "1970 to 9999"},  // a century year that is no leap year
         {"--prize-answer", "1e10", "-2147483648 to 2147483647"},
         {"--prize-answer", "-1e10", "-2147483648 to 2147483647"},
         {"--prize-answer", "nan", "-2147483648 to 2147483647"},
@@ -131,6 +135,8 @@ TEST(HostOptions, TakesTheEdgesOfWhatItCanHold) {
     EXPECT_EQ(*host::parseClock("0"), 0);
     EXPECT_EQ(*host::parseClock("9999-12-31T23:59:59"), 253402300799);
     EXPECT_EQ(*host::parseClock("1970-01-01"), 0);
+    EXPECT_EQ(*host::parseClock("2024-02-29"), *host::parseClock("2024-03-01") - 86400) << "a leap day";
+    EXPECT_TRUE(host::parseClock("2000-02-29")) << "a leap century";
 }
 
 TEST(HostOptions, RunStartsNoRunUnlessAskedForOneOfTheTwoKinds) {
