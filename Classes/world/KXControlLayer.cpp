@@ -14,6 +14,7 @@
 #include "stage/base/Log.h"
 #include "stage/core/Director.h"
 #include "stage/media/Sprite.h"
+#include "world/BannerCrossing.h"
 #include "world/KXEffectLayer.h"
 #include "world/KXGameMediator.h"
 #include "world/KXMapLayer.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr const char* kTag = "run";
 
 constexpr int kEffectLayerZ = 100;
-constexpr int kEffectLayerTag = 100;
 constexpr stage::Vec2 kPetPosition(250, 270);
 
 // One stage of the map is 32000 points, shown as distance ÷ 20.
@@ -34,13 +34,7 @@ constexpr int kDistanceUnit = 20;
 // The start banner: in from the right, a ready and a go, out to the left.
 constexpr const char* kBannerFrame = "game_yxks.png";
 constexpr int kBannerZ = 1200;
-constexpr float kBannerY = 240;
-constexpr float kScreenCentreX = 400;
-constexpr float kScreenWidth = 800;
 constexpr float kStartWaitSeconds = 0.8f;
-constexpr float kBannerWaitSeconds = 0.5f;
-constexpr float kBannerMoveSeconds = 0.4f;
-constexpr float kBannerHoldSeconds = 0.6f;
 constexpr float kSpeedOfferDelaySeconds = 0.1f;
 
 KXGameMediator* registry() {
@@ -164,18 +158,13 @@ void KXControlLayer::showGameBegin() {
         return;
     }
     const float halfWidth = banner->getContentSize().width / 2;
-    banner->setPosition(kScreenWidth + halfWidth, kBannerY);
+    banner->setPosition(bannerStartPosition(halfWidth, BannerFrom::Right));
     addChild(banner, kBannerZ);
-    banner->runAction(stage::Sequence::create(
-        stage::DelayTime::create(kBannerWaitSeconds),
-        stage::EaseSineOut::create(
-            stage::MoveTo::create(kBannerMoveSeconds, stage::Vec2(kScreenCentreX, kBannerY))),
-        stage::CallFunc::create([this] { showReady(); }), stage::DelayTime::create(kBannerHoldSeconds),
-        stage::CallFunc::create([this] { showGo(); }),
-        stage::EaseSineIn::create(
-            stage::MoveTo::create(kBannerMoveSeconds, stage::Vec2(-halfWidth, kBannerY))),
-        stage::CallFunc::create([this] { showGameBeginCallBack(); }),
-        stage::CallFuncN::create([this](stage::Node* node) { removeSelfCallBack(node); })));
+    std::vector<stage::FiniteTimeAction*> steps = bannerCrossing(
+        halfWidth, BannerFrom::Right, [this] { showReady(); }, [this] { showGo(); });
+    steps.push_back(stage::CallFunc::create([this] { showGameBeginCallBack(); }));
+    steps.push_back(stage::CallFuncN::create([this](stage::Node* node) { removeSelfCallBack(node); }));
+    banner->runAction(stage::Sequence::create(steps));
 }
 
 void KXControlLayer::showReady() {

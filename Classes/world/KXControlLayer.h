@@ -18,6 +18,8 @@ class ZQComboLayer;
 class KXControlLayer : public stage::Layer {
 public:
     static constexpr float kRunSeconds = 110.0f;
+    // The effect layer's tag among this layer's children.
+    static constexpr int kEffectLayerTag = 100;
 
     static KXControlLayer* create();
     bool init() override;
@@ -80,7 +82,7 @@ public:
     virtual bool getGuideOver() const { return GuideOver; }
     virtual void setGuideOver(bool over) { GuideOver = over; }
 
-    // Build step 5: the saved fighting pet (none for a value outside the three kinds).
+    // While the run is built: the saved fighting pet (none for a value outside the three kinds).
     void addFightingPet();
 
     // Read by the tests and the run's readers; enemies and road objects add to the score.

@@ -12,6 +12,7 @@
 #include "stage/media/LabelBMFont.h"
 #include "stage/media/Sprite.h"
 #include "stage/platform/GameRandom.h"
+#include "world/BannerCrossing.h"
 #include "world/KXEffectLayerTables.h"
 #include "world/KXGameMediator.h"
 #include "world/KXMapLayer.h"
@@ -26,7 +27,6 @@ constexpr float kWindRotation = -90;
 
 constexpr int kWinBannerFirst = 1;
 constexpr int kWinBannerLast = 7;
-constexpr float kBannerY = 240;
 
 }  // namespace
 
@@ -56,7 +56,7 @@ void KXEffectLayer::onExit() {
 
 void KXEffectLayer::onEnterTransitionDidFinish() {
     stage::Layer::onEnterTransitionDidFinish();
-    // Freezing the run leaves and re-enters this layer: the pools are built once.
+    // An unfreeze enters the layer again but never comes here; this guards a second add.
     if (dataReady) return;
     dataReady = true;
     initData();
@@ -301,11 +301,9 @@ void KXEffectLayer::showWinEffect(int kind) {
     std::snprintf(frame, sizeof frame, "game_jsby_%d.png", std::clamp(kind, kWinBannerFirst, kWinBannerLast));
     Sprite* banner = Sprite::createWithSpriteFrameName(frame);
     if (banner == nullptr) return;
-    const float w = banner->getContentSize().width;
-    banner->setPosition(-w / 2, kBannerY);
-    banner->runAction(thenRemove(
-        {DelayTime::create(0.5f), EaseSineOut::create(MoveTo::create(0.4f, Vec2(400, kBannerY))),
-         DelayTime::create(0.6f), EaseSineIn::create(MoveTo::create(0.4f, Vec2(800 + w / 2, kBannerY)))}));
+    const float halfWidth = banner->getContentSize().width / 2;
+    banner->setPosition(bannerStartPosition(halfWidth, BannerFrom::Left));
+    banner->runAction(thenRemove(bannerCrossing(halfWidth, BannerFrom::Left)));
     lowerEffectLayer->addChild(banner);
 }
 
