@@ -2,17 +2,14 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "app/KXGameSave.h"
 #include "app/KXGameSound.h"
 #include "app/LoadingCover.h"
 #include "hud/KXGameHud.h"
-#include "hud/ZQGuideLayer.h"
 #include "hud/ZQGuideLogic.h"
 #include "stage/base/Log.h"
 #include "stage/core/Scene.h"
-#include "stage/media/LabelTTF.h"
 #include "stage/media/SpriteFrameCache.h"
 #include "stage/media/TextureCache.h"
 #include "stage/skeletal/ArmatureDataManager.h"
@@ -20,7 +17,6 @@
 #include "world/KXEffectLayer.h"
 #include "world/KXGameMediator.h"
 #include "world/KXGameSceneAssets.h"
-#include "world/KXMapLayer.h"
 
 namespace {
 
@@ -154,6 +150,7 @@ void KXGameScene::addControlLayer() {
         return;
     }
     addChild(control, kControlLayerZ);
+    controlLayer = control;
     KXGameMediator::sharedMediator()->setControlLayer(control);
     control->pauseGameAll(true);
 }
@@ -161,18 +158,26 @@ void KXGameScene::addControlLayer() {
 void KXGameScene::addGuideLogic() {
     if (KXGameSave::sharedGameSave()->getDataById(SAVE_GAME_GUIDE, false) != 0) return;
     ZQGuideLogic* guide = ZQGuideLogic::create();
-    if (guide == nullptr) return;
+    if (guide == nullptr) {
+        STAGE_LOG_ERROR(kTag, "the tutorial could not be built: the first run has none");
+        return;
+    }
     addChild(guide, kGuideLogicZ);
+    guideLogic = guide;
     KXGameMediator::sharedMediator()->setGuideLogic(guide);
 }
 
 // The HUD goes over the control layer, not under it, so it keeps running while the run is frozen.
 void KXGameScene::addGameHud() {
     KXGameHud* hud = KXGameHud::create();
-    if (hud == nullptr) return;
+    if (hud == nullptr) {
+        STAGE_LOG_ERROR(kTag, "the HUD could not be built: the run can never end");
+        return;
+    }
     KXControlLayer* control = KXGameMediator::sharedMediator()->getControlLayer();
     hud->setControlLayer(control);
     addChild(hud, kHudZ);
+    gameHud = hud;
     if (control != nullptr) control->setGameHud(hud);
     KXGameMediator::sharedMediator()->setGameHudLayer(hud);
 }
@@ -209,32 +214,21 @@ void KXGameScene::unloadRun() {
         frames.removeSpriteFramesFromFile(sheet);
 }
 
-// Walks this run's nodes and compares their addresses with the entry's: the
-// entry itself is never followed, since it may name a node that is gone already.
-template <class T>
-bool KXGameScene::isInThisRun(const T* entry) const {
-    if (entry == nullptr) return false;
-    std::vector<const stage::Node*> open{this};
-    while (!open.empty()) {
-        const stage::Node* current = open.back();
-        open.pop_back();
-        if (dynamic_cast<const T*>(current) == entry) return true;
-        for (const stage::Node* child : current->getChildren())
-            open.push_back(child);
-    }
-    return false;
-}
-
 // A replay builds the next run scene, which registers itself, before this one
-// leaves: only the entries that still point into this run are cleared, so that
-// none dangles through the next build. The game type stays for the replay.
+// leaves: only the entries that still name this run's nodes are cleared, so that
+// none dangles through the next build. The entries are compared by address and
+// never followed, since one may name a node that is gone already; this run's own
+// nodes are still alive (the control layer is still a child). The tutorial's
+// overlay cleared its entry itself as it left. The game type stays for the replay.
 void KXGameScene::forgetThisRun() {
     KXGameMediator* registry = KXGameMediator::sharedMediator();
     if (registry->getGameScene() == this) registry->setGameScene(nullptr);
-    if (isInThisRun(registry->getControlLayer())) registry->setControlLayer(nullptr);
-    if (isInThisRun(registry->getMapLayer())) registry->setMapLayer(nullptr);
-    if (isInThisRun(registry->getEffectLayer())) registry->setEffectLayer(nullptr);
-    if (isInThisRun(registry->getGameHudLayer())) registry->setGameHudLayer(nullptr);
-    if (isInThisRun(registry->getGuideLayer())) registry->setGuideLayer(nullptr);
-    if (isInThisRun(registry->getGuideLogic())) registry->setGuideLogic(nullptr);
+    if (controlLayer != nullptr) {
+        if (registry->getControlLayer() == controlLayer) registry->setControlLayer(nullptr);
+        if (registry->getMapLayer() == controlLayer->getMapLayer()) registry->setMapLayer(nullptr);
+        const stage::Node* effects = controlLayer->getChildByTag(KXControlLayer::kEffectLayerTag);
+        if (registry->getEffectLayer() == effects) registry->setEffectLayer(nullptr);
+    }
+    if (gameHud != nullptr && registry->getGameHudLayer() == gameHud) registry->setGameHudLayer(nullptr);
+    if (guideLogic != nullptr && registry->getGuideLogic() == guideLogic) registry->setGuideLogic(nullptr);
 }

@@ -14,6 +14,10 @@ class LayerColor;
 class Scene;
 }  // namespace stage
 
+class KXControlLayer;
+class KXGameHud;
+class ZQGuideLogic;
+
 class KXGameScene : public stage::Layer {
 public:
     // The step at which the loader waits until the hero's animations have arrived.
@@ -47,7 +51,6 @@ public:
     KXGameScene() = default;
 
 private:
-    void addRunningBoy();
     void runLoadStep(int step);
     void requestHeroAnimations();
     void addControlLayer();
@@ -55,11 +58,13 @@ private:
     void addGameHud();
     void unloadRun();
     void forgetThisRun();
-    template <class T>
-    bool isInThisRun(const T* entry) const;
 
     int loadStep = 0;
     bool heroAnimationLoaded = false;
     stage::LabelTTF* tipLabel = nullptr;  // a child of the cover
     stage::LayerColor* cover = nullptr;   // a child until the load is over
+    // This run's children, as the loader added them (null when one failed).
+    KXControlLayer* controlLayer = nullptr;
+    ZQGuideLogic* guideLogic = nullptr;
+    KXGameHud* gameHud = nullptr;
 };
