@@ -3,7 +3,6 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
-#include <new>
 #include <string>
 
 #include "stage/base/Log.h"
@@ -21,13 +20,15 @@ using JsonDocument = rapidjson::GenericDocument<rapidjson::UTF8<>, JsonAllocator
 using JsonValue = rapidjson::GenericValue<rapidjson::UTF8<>, JsonAllocator>;
 
 // The cells a damaged file could not give and where the first gap was, so that the
-// whole file costs one log line however much of it is wrong.
+// whole file costs one log line however much of it is wrong. Only the first gap's
+// description is ever built.
 struct UnreadCells {
     int count = 0;
     std::string firstGap;
 
-    void add(int cells, const std::string& where) {
-        if (firstGap.empty()) firstGap = where;
+    template <class Describe>
+    void add(int cells, const Describe& where) {
+        if (firstGap.empty()) firstGap = where();
         count += cells;
     }
 };
@@ -43,19 +44,22 @@ std::string rowName(int glyph, int row) {
 // `cells` are the row's five cells in the grid; an unreadable cell keeps its value.
 void readRow(const JsonValue& row, int glyph, int rowIndex, int* cells, UnreadCells& unread) {
     if (!row.IsArray()) {
-        unread.add(KXSharedJsonData::kGlyphColumns, rowName(glyph, rowIndex) + " is not an array");
+        unread.add(KXSharedJsonData::kGlyphColumns,
+                   [&] { return rowName(glyph, rowIndex) + " is not an array"; });
         return;
     }
     for (int column = 0; column < KXSharedJsonData::kGlyphColumns; ++column) {
         if (static_cast<rapidjson::SizeType>(column) >= row.Size()) {
-            unread.add(KXSharedJsonData::kGlyphColumns - column,
-                       rowName(glyph, rowIndex) + " has " + std::to_string(column) + " cells");
+            unread.add(KXSharedJsonData::kGlyphColumns - column, [&] {
+                return rowName(glyph, rowIndex) + " has " + std::to_string(column) + " cells";
+            });
             return;
         }
         const JsonValue& cell = row[static_cast<rapidjson::SizeType>(column)];
         if (!cell.IsInt()) {
-            unread.add(1,
-                       rowName(glyph, rowIndex) + " cell " + std::to_string(column) + " is not an integer");
+            unread.add(1, [&] {
+                return rowName(glyph, rowIndex) + " cell " + std::to_string(column) + " is not an integer";
+            });
             continue;
         }
         cells[column] = cell.GetInt();
@@ -64,13 +68,13 @@ void readRow(const JsonValue& row, int glyph, int rowIndex, int* cells, UnreadCe
 
 void readGlyph(const JsonValue& rows, int glyph, int* cells, UnreadCells& unread) {
     if (!rows.IsArray()) {
-        unread.add(kCellsPerGlyph, glyphName(glyph) + " is not an array of rows");
+        unread.add(kCellsPerGlyph, [&] { return glyphName(glyph) + " is not an array of rows"; });
         return;
     }
     for (int row = 0; row < KXSharedJsonData::kGlyphRows; ++row) {
         if (static_cast<rapidjson::SizeType>(row) >= rows.Size()) {
             unread.add((KXSharedJsonData::kGlyphRows - row) * KXSharedJsonData::kGlyphColumns,
-                       glyphName(glyph) + " has " + std::to_string(row) + " rows");
+                       [&] { return glyphName(glyph) + " has " + std::to_string(row) + " rows"; });
             return;
         }
         readRow(rows[static_cast<rapidjson::SizeType>(row)], glyph, row,
@@ -81,14 +85,14 @@ void readGlyph(const JsonValue& rows, int glyph, int* cells, UnreadCells& unread
 void readWords(const JsonDocument& root, int* cells, UnreadCells& unread) {
     const auto words = root.FindMember("words");
     if (words == root.MemberEnd() || !words->value.IsArray()) {
-        unread.add(kCellCount, "no \"words\" array");
+        unread.add(kCellCount, [] { return "no \"words\" array"; });
         return;
     }
     const JsonValue& glyphs = words->value;
     for (int glyph = 0; glyph < KXSharedJsonData::kGlyphCount; ++glyph) {
         if (static_cast<rapidjson::SizeType>(glyph) >= glyphs.Size()) {
             unread.add((KXSharedJsonData::kGlyphCount - glyph) * kCellsPerGlyph,
-                       "\"words\" has " + std::to_string(glyph) + " glyphs");
+                       [&] { return "\"words\" has " + std::to_string(glyph) + " glyphs"; });
             return;
         }
         readGlyph(glyphs[static_cast<rapidjson::SizeType>(glyph)], glyph, cells + glyph * kCellsPerGlyph,
