@@ -40,8 +40,8 @@ bool registerNatives(JNIEnv* env, const char* className, const JNINativeMethod* 
 }  // namespace
 
 DesktopJava& DesktopJava::get() {
-    static auto* java = new DesktopJava();  // Java threads may still call in at exit
-    return *java;
+    // Never destroyed (nothing calls destroy), so Java threads may still call in at exit.
+    return stage::LazySingleton<DesktopJava>::get();
 }
 
 void DesktopJava::reset() {

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <string>
 
+#include "stage/base/LazySingleton.h"
+
 namespace host {
 
 class DesktopJava {
@@ -40,6 +42,7 @@ public:
     void tipShown(const std::string& text);
 
 private:
+    friend class stage::LazySingleton<DesktopJava>;
     DesktopJava() = default;
     bool bindNatives();
 
