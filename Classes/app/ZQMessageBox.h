@@ -25,7 +25,9 @@ public:
     // Adds the menu at z 100 and keeps it; null does nothing.
     void setMyMenu(stage::Menu* menu);
 
-    // Claiming touches on and off by hand; entering and leaving do it themselves.
+    // Touches claimed and let go, as ZQModalLayer's enter and leave handlers do for
+    // every box already; these only forward to the same switch, and nothing in the
+    // game needs to call them.
     void addTouchListener();
     void removeTouchListener();
 
