@@ -171,23 +171,29 @@ void KXMapLayer::showGoldArea() {
     if (sceneEffectSprite != nullptr) {
         sceneEffectSprite->setVisible(true);
         sceneEffectSprite->setOpacity(255);
-        sceneEffectSprite->setScale(kFlashStartScale);
+        sceneEffectSprite->setScale(kWideScale);
         sceneEffectSprite->runAction(stage::Spawn::create(
             stage::FadeOut::create(kFlashSeconds), stage::ScaleTo::create(kFlashSeconds, kFlashEndScale)));
     }
+    // The rest of the entrance waits on the sky, which the map's pause leaves
+    // running through a big skill; without its picture it waits on the map, so
+    // that a missing picture never leaves the road standing for the rest of the run.
     if (skySprite != nullptr) {
         skySprite->setVisible(true);
         skySprite->setOpacity(255);
         skySprite->runAction(stage::Sequence::create(
             stage::DelayTime::create(kSkyHolds), stage::CallFunc::create([this] { showGoldAreaCallBack(); }),
             stage::FadeOut::create(kSkyFades)));
+    } else {
+        runAction(stage::Sequence::create(stage::DelayTime::create(kSkyHolds),
+                                          stage::CallFunc::create([this] { showGoldAreaCallBack(); })));
     }
 
     stage::Node* parent = getParent();
     stage::Sprite* banner = stage::Sprite::createWithSpriteFrameName(kBannerFrame);
     if (banner == nullptr || parent == nullptr) return;
     const float halfWidth = banner->getContentSize().width / 2;
-    banner->setPosition(stage::Director::get().getWinSize().width + halfWidth, kBannerY);
+    banner->setPosition(windowWidth() + halfWidth, kBannerY);
     parent->addChild(banner, kBannerZ);
     if (stage::Sprite* glow = stage::Sprite::createWithSpriteFrameName(kBannerGlowFrame)) {
         const stage::Size size = banner->getContentSize();
