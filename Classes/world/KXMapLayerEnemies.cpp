@@ -196,14 +196,16 @@ void KXMapLayer::updateNpcArray(float dt) {
     for (KXNpc* npc : *NpcArray)
         if (npc->shouldBeMoveWithMap()) moveWithRoad(npc, dt, gap);
 
-    bool bossBeaten = false;
+    // Most frames nobody leaves, and an empty list costs nothing. The list still
+    // holds each leaving enemy until the end, and nothing below adds or removes one.
     std::vector<KXNpc*> leaving;
-    for (const stage::RefPtr<KXNpc>& npc : NpcArray->snapshot()) {
-        if (!npc->shouldBeRecycle()) continue;
-        clearBulletBind(npc.get());
+    for (KXNpc* npc : *NpcArray)
+        if (npc->shouldBeRecycle()) leaving.push_back(npc);
+    bool bossBeaten = false;
+    for (KXNpc* npc : leaving) {
+        clearBulletBind(npc);
         npc->noParent();
-        leaving.push_back(npc.get());
-        if (npc->getIsBoss() && npc.get() == CurrentBoss) {
+        if (npc->getIsBoss() && npc == CurrentBoss) {
             endBossFight();
             bossBeaten = true;
         }

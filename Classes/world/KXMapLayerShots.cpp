@@ -62,12 +62,14 @@ void KXMapLayer::updateBulletArray(float dt) {
         BulletArray->remove(shot);
     }
 
-    // A hit may add shots or end enemies: walk a snapshot.
-    for (const stage::RefPtr<KXBox>& shot : BulletArray->snapshot()) {
+    // A hit may add shots (they wait for the next frame) or end enemies, but only
+    // the pass above takes shots out of the list: walk the shots there were.
+    const std::size_t shots = BulletArray->count();
+    for (std::size_t i = 0; i < shots; ++i) {
+        KXBox* shot = BulletArray->at(i);
         if (shot->getAttackAim() == 0) {
-            if (collideWithBarrierAndNpc(shot->boundingBox(), shot.get()))
-                shot->showBombEffect(stage::Vec2());
-        } else if (collideWithPlayer(shot->boundingBox(), shot.get())) {
+            if (collideWithBarrierAndNpc(shot->boundingBox(), shot)) shot->showBombEffect(stage::Vec2());
+        } else if (collideWithPlayer(shot->boundingBox(), shot)) {
             shot->remove();
         }
     }

@@ -156,8 +156,10 @@ void KXRoad::up(float /*speed*/) {
 
 void KXRoad::update(float /*dt*/) {
     const float window = stage::Director::get().getWinSize().width;
+    // Built once: every tile shares the segment's way to the window.
+    const stage::AffineTransform toWorld = nodeToWorldTransform();
     for (stage::Node* tile : getChildren()) {
-        const float x = convertToWorldSpace(tile->getPosition()).x;
+        const float x = toWorld.apply(tile->getPosition()).x;
         const float width = tile->getContentSize().width;
         tile->setVisible(!(x - width > window || x + width < 0));
     }
