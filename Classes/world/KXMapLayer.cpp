@@ -98,10 +98,6 @@ float attackFactor(int attack) {
     }
 }
 
-bool isRoadPiece(int type) {
-    return type >= BOX_BLANK && type <= BOX_ROAD_GOLD;
-}
-
 bool isPooledKind(int type) {
     return type >= 0 && type < kBoxTypeCount;
 }
