@@ -7,14 +7,13 @@
 #include "actors/KXNpc.h"
 #include "stage/base/Log.h"
 #include "world/KXBox.h"
+#include "world/KXBoxTable.h"
+#include "world/KXGameMediator.h"
 #include "world/KXMapLayer.h"
 #include "world/KXMapLayerFightTables.h"
 
 namespace {
 
-constexpr int kShotZ = 100;
-// The hero's and the pet's shots: they home in on enemies.
-constexpr int kLastHeroSideShot = BOX_RESERVED_48;
 // A shot whose enemy left play flies on to where it was.
 constexpr float kReleasedShotSpeed = 350;
 
@@ -110,7 +109,7 @@ bool KXMapLayer::collideWithNpc(const stage::Rect& rect, KXBox* box) {
 }
 
 bool KXMapLayer::collideWithPlayer(const stage::Rect& rect, KXBox* box) {
-    KXActor* hero = runHero();
+    KXActor* hero = KXGameMediator::sharedMediator()->getActor();
     if (box == nullptr || hero == nullptr || !rect.intersectsRect(hero->boundingBox())) return false;
     return hero->collideWithBullet(box);
 }
@@ -124,7 +123,7 @@ void KXMapLayer::clearBulletBind(stage::Ref* npc) {
     for (KXBox* shot : *BulletArray) {
         if (shot->getAimNode() != node) continue;
         shot->setAimNode(nullptr);
-        if (shot->getType() < kFirstBulletType || shot->getType() > kLastHeroSideShot) continue;
+        if (!isHeroSideShot(shot->getType())) continue;
         shot->bulletFly(positionSeenFrom(node, shot), kReleasedShotSpeed);
     }
 }
