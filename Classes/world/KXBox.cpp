@@ -6,11 +6,13 @@
 #include "stage/base/Log.h"
 #include "stage/media/Animate.h"
 #include "stage/media/SpriteFrameCache.h"
+#include "world/KXBoxLooks.h"
 #include "world/KXBoxTable.h"
-#include "world/KXControlLayer.h"
 #include "world/KXGameMediator.h"
 
 namespace {
+
+using namespace box_looks;
 
 constexpr const char* kLogTag = "world";
 
@@ -20,8 +22,6 @@ constexpr int kGlowZ = 15;
 constexpr int kPointerTag = 10;
 constexpr int kPointerZ = 10;
 constexpr int kBackZ = -1;
-constexpr int kThornTag = 18;
-constexpr int kTrailTag = 9;
 constexpr int kArrowGlowTag = 17;
 constexpr int kWheelTag = 16;
 
@@ -32,16 +32,11 @@ constexpr stage::Vec2 kBikeWheelFront(111, 18);
 constexpr stage::Vec2 kArrowGlowPosition(-20, 28);
 constexpr float kArrowGlowPulse = 0.1f;
 constexpr float kArrowGlowScale = 0.9f;
-constexpr float kSpinSeconds = 0.3f;
 constexpr float kThornX = 44.5f;
 constexpr float kThornBelowTop = 28;
 
 bool isPickUpGlowKind(int type) {
     return type >= BOX_RESERVED_16 && type <= BOX_RESERVED_24;
-}
-
-bool isGiftKind(int type) {
-    return type >= BOX_GIFT_GOLD && type <= BOX_GIFT_HZ_3;
 }
 
 stage::Sprite* frameSprite(const char* name) {
@@ -63,15 +58,6 @@ stage::Vec2 centreOf(const stage::Node* node) {
     return {size.width / 2, size.height / 2};
 }
 
-stage::Action* forever(stage::FiniteTimeAction* step) {
-    return stage::RepeatForever::create(step);
-}
-
-stage::Action* bobForever(float dy, float halfCycle) {
-    return forever(stage::Sequence::create(stage::MoveBy::create(halfCycle, {0, -dy}),
-                                           stage::MoveBy::create(halfCycle, {0, dy})));
-}
-
 void addBobbingPointer(KXBox* box) {
     if (box->getChildByTag(kPointerTag) != nullptr) return;
     stage::Sprite* pointer = frameSprite("game_kc_jt1.png");
@@ -90,6 +76,28 @@ void addBikeWheel(KXBox* box, const stage::Vec2& at) {
 }
 
 }  // namespace
+
+KXBox::KXBox() {
+    applyDefaults();
+}
+
+void KXBox::applyDefaults() {
+    Hp = -1;
+    AttackValue = 0;
+    SpeedScale = 0;
+    AttackAim = 0;
+    IsCanBeHitBack = true;
+    IsIgnoreBlank = false;
+    MoveWithMap = true;
+    FlyToAimSpeed = 1000;
+    IsOnLand = false;
+    IsOnBlock = false;
+    Gravity = 3500;
+    Speed = 0;
+    IsIgnoreGravity = true;
+    IsIgnoreBarrier = true;
+    hammerCount = 0;
+}
 
 KXBox* KXBox::createBox(int type) {
     const char* name = getTypeName(type);
@@ -136,7 +144,7 @@ void KXBox::applyKindValues(int type) {
     IsCanBeDestroyed = row != nullptr && row->breaks;
     IsCanHitBarrier = false;
     StandHighLevel = 1;
-    if (type >= BOX_PLANE_BULLET && type <= BOX_RESERVED_48) AttackAim = 0;
+    if (isHeroSideShot(type)) AttackAim = 0;
     if (type >= BOX_ENEMY_PLANE && type <= BOX_RESERVED_57) AttackAim = 1;
     // The rides fall onto the road and stand on it.
     if (type == BOX_MOTORBIKE || type == BOX_PLANE) {
@@ -203,11 +211,6 @@ void KXBox::addDecorations(int type) {
     }
 }
 
-KXActor* KXBox::runHero() {
-    const KXControlLayer* control = KXGameMediator::sharedMediator()->getControlLayer();
-    return control == nullptr ? nullptr : control->getActor();
-}
-
 void KXBox::playAnimationForever(stage::Node* node, const char* animation) {
     stage::Animate* animate = Singleton<AnimatePacker3>::getInstance()->getAnimate(animation);
     if (animate == nullptr) {
@@ -243,22 +246,7 @@ void KXBox::restoreAsBuilt() {
     setRotation(0);
     setOpacity(255);
     setColor(stage::Color3B::white());
-    // The values every box is made with (the class's initialisers).
-    Hp = -1;
-    AttackValue = 0;
-    SpeedScale = 0;
-    AttackAim = 0;
-    IsCanBeHitBack = true;
-    IsIgnoreBlank = false;
-    MoveWithMap = true;
-    FlyToAimSpeed = 1000;
-    IsOnLand = false;
-    IsOnBlock = false;
-    Gravity = 3500;
-    Speed = 0;
-    IsIgnoreGravity = true;
-    IsIgnoreBarrier = true;
-    hammerCount = 0;
+    applyDefaults();
     applyKindValues(Type);
     applyCollisionSize(Type);
 }

@@ -10,6 +10,9 @@
 class KXActor;
 struct BoxBombRow;
 
+// The kinds of BOX_TYPE, 0 .. 57: the size of the kinds' table and of the map's pools.
+constexpr int kBoxTypeCount = 58;
+
 // Plain int values: the level tables, the map's pools and the shots pass kinds as int.
 enum BOX_TYPE {
     BOX_BLANK = 0,
@@ -214,40 +217,40 @@ public:
     // An enemy shot knocked back by the hero.
     void showBeHitEffect();
 
-    KXBox() = default;
+    KXBox();
 
 protected:
+    // Fields without an initialiser here take theirs from applyDefaults, which a
+    // box coming back out of its pool goes through again.
     // Remaining steps of the hammer's count-down.
-    int hammerCount = 0;
+    int hammerCount;
     stage::Node* AimNode = nullptr;  // not owned
     int Type = 0;
-    int Hp = -1;
-    int AttackValue = 0;
+    int Hp;
+    int AttackValue;
     bool IsFlyToDie = false;
     bool IsRemove = false;
     bool IsPervious = false;
-    float SpeedScale = 0;
+    float SpeedScale;
     bool IsGiveCoin = false;
-    int AttackAim = 0;
-    bool IsCanBeHitBack = true;
+    int AttackAim;
+    bool IsCanBeHitBack;
     bool IsCanBeDestroyed = false;
     bool IsCanHitBarrier = false;
-    bool IsIgnoreBlank = false;
-    bool MoveWithMap = true;
-    float FlyToAimSpeed = 1000;
-    bool IsOnLand = false;
-    bool IsOnBlock = false;
-    float Gravity = 3500;
-    float Speed = 0;
+    bool IsIgnoreBlank;
+    bool MoveWithMap;
+    float FlyToAimSpeed;
+    bool IsOnLand;
+    bool IsOnBlock;
+    float Gravity;
+    float Speed;
     int StandHighLevel = 0;
-    bool IsIgnoreGravity = true;
-    bool IsIgnoreBarrier = true;
+    bool IsIgnoreGravity;
+    bool IsIgnoreBarrier;
     // Contact found in the current collision pass.
     bool isCollideVertical = false;
     bool isCollideHorizontal = false;
 
-    // The hero of the running game, or null outside a run.
-    static KXActor* runHero();
     // Runs a pack animation on a node forever; a missing animation is skipped.
     static void playAnimationForever(stage::Node* node, const char* animation);
 
@@ -255,6 +258,8 @@ private:
     // The kind's flags (solid, breakable, aim, a ride's physics).
     void applyKindValues(int type);
     void applyCollisionSize(int type);
+    // The values every box is made with; a pooled box gets them back.
+    void applyDefaults();
     void restoreAsBuilt();
     void addDecorations(int type);
     // The steps of showBombEffect: the obstacle's task, combo and score; what it

@@ -2,8 +2,9 @@
 // the kinds that animate by themselves (the boss hazards strike after a delay).
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <functional>
 
 #include "actors/KXActor.h"
 #include "app/AnimatePacker3.h"
@@ -16,14 +17,16 @@
 #include "stage/media/Animate.h"
 #include "stage/platform/GameRandom.h"
 #include "world/KXBox.h"
+#include "world/KXBoxLooks.h"
 #include "world/KXBoxTable.h"
 #include "world/KXControlLayer.h"
 #include "world/KXEffectLayer.h"
 #include "world/KXGameMediator.h"
-#include "world/KXMapLayer.h"
 #include "world/ZQComboLayer.h"
 
 namespace {
+
+using namespace box_looks;
 
 // A broken obstacle adds up to this many points (exclusive) to the run's score.
 constexpr double kBreakScoreRange = 20;
@@ -32,7 +35,8 @@ constexpr stage::Vec2 kHangingColumn[] = {{0, 80}, {0, 240}, {0, 160}};
 // A bomb bucket costs the hero a tenth of his maximum HP.
 constexpr double kBucketDamageShare = 0.1;
 
-constexpr float kHangingBob = 40;
+// Hanging obstacles rise first, then sink back.
+constexpr float kHangingBob = -40;
 constexpr float kHangingHalfCycle = 0.5f;
 constexpr std::uint8_t kBucketOpacity = 150;
 constexpr float kBucketTintSeconds = 0.2f;
@@ -46,42 +50,28 @@ constexpr int kHammerHp = 20;
 constexpr int kHammerFirstCount = 4;
 constexpr unsigned kHammerSteps = 5;  // 4, 3, 2, 1, 0, then the explosion
 constexpr float kHammerStepSeconds = 0.5f;
-constexpr int kThornTag = 18;
 constexpr float kRattanPause = 1;
 constexpr float kGreenLightFade = 3;
-constexpr float kSpinSeconds = 0.3f;
-constexpr int kTrailTag = 9;
 // The brick sinks by its top height in whole seconds of this many points each.
 constexpr int kBrickSinkPointsPerSecond = 40;
-
-KXControlLayer* runControl() {
-    return KXGameMediator::sharedMediator()->getControlLayer();
-}
-
-KXEffectLayer* runEffects() {
-    return KXGameMediator::sharedMediator()->getEffectLayer();
-}
 
 void playSound(int id) {
     if (id == kNoSound) return;
     KXGameSound::sharedEngine()->playEffectById(id, false, false);
 }
 
-void mapBurst(const stage::Vec2& at, int kind) {
-    KXMapLayer* map = KXGameMediator::sharedMediator()->getMapLayer();
-    if (map != nullptr) map->showEffect(at, kind);
-}
-
-void layerBurst(const stage::Vec2& at, int kind) {
-    if (KXEffectLayer* effects = runEffects()) effects->playAnimateForBomb(at, kind);
+void burst(const stage::Vec2& at, int kind) {
+    if (KXEffectLayer* effects = KXGameMediator::sharedMediator()->getEffectLayer())
+        effects->playAnimateForBomb(at, kind);
 }
 
 void hitAnimation(const stage::Vec2& at, int kind) {
-    if (KXEffectLayer* effects = runEffects()) effects->playAnimateForBombSprite(at, kind, {}, 0);
+    if (KXEffectLayer* effects = KXGameMediator::sharedMediator()->getEffectLayer())
+        effects->playAnimateForBombSprite(at, kind, {}, 0);
 }
 
 void floatingLabel(int kind, const stage::Vec2& at, int value, const char* format) {
-    KXEffectLayer* effects = runEffects();
+    KXEffectLayer* effects = KXGameMediator::sharedMediator()->getEffectLayer();
     if (effects == nullptr) return;
     char text[16];
     std::snprintf(text, sizeof text, format, value);
@@ -96,16 +86,8 @@ bool isBreakableObstacle(int type) {
     return (type >= BOX_CRATE && type <= BOX_BOMB_BUCKET) || type == BOX_GLASS;
 }
 
-bool isGift(int type) {
-    return type >= BOX_GIFT_GOLD && type <= BOX_GIFT_HZ_3;
-}
-
 bool isHanging(int type) {
     return type >= BOX_HANG_L && type <= BOX_HANG_Y;
-}
-
-stage::Action* forever(stage::FiniteTimeAction* step) {
-    return stage::RepeatForever::create(step);
 }
 
 stage::FiniteTimeAction* after(float seconds, std::function<void()> callback) {
@@ -117,10 +99,11 @@ stage::FiniteTimeAction* after(float seconds, std::function<void()> callback) {
 
 void KXBox::showBombEffect(const stage::Vec2& /*at*/) {
     countBreak();
-    if (isGift(Type)) floatingLabel(LABEL_GIFT, getWorldPos({}), AttackValue, ".%d");
+    if (isGiftKind(Type)) floatingLabel(LABEL_GIFT, getWorldPos({}), AttackValue, ".%d");
     const BoxBombRow& row = boxBombRow(Type);
     if (Type == BOX_COIN) {
-        if (KXActor* hero = runHero()) hero->setGoldCount(hero->getGoldCount() + 1);
+        if (KXActor* hero = KXGameMediator::sharedMediator()->getActor())
+            hero->setGoldCount(hero->getGoldCount() + 1);
     }
     playSound(row.sound);
     showBombAt(row);
@@ -131,7 +114,7 @@ void KXBox::showBombEffect(const stage::Vec2& /*at*/) {
 void KXBox::countBreak() {
     if (!isBreakableObstacle(Type)) return;
     Singleton<ZQTaskSystem>::getInstance()->checkTask(TASK_BOX, 1);
-    KXControlLayer* control = runControl();
+    KXControlLayer* control = KXGameMediator::sharedMediator()->getControlLayer();
     if (control == nullptr) return;
     if (ZQComboLayer* combo = control->getComboLayer()) combo->showCombo(1);
     const double r = stage::GameRandom::get().nextUnit();
@@ -150,23 +133,18 @@ void KXBox::showBombAt(const BoxBombRow& row) {
     if (row.place == BombPlace::WorldPosition) at = getWorldPos({});
     if (row.place == BombPlace::WorldRight) at = getWorldPos(getRightPos());
     switch (row.show) {
-        case BombShow::MapBurst:
-            mapBurst(at, row.effect);
-            break;
-        case BombShow::LayerBurst:
-            layerBurst(at, row.effect);
+        case BombShow::Burst:
+            burst(at, row.effect);
             break;
         case BombShow::Sprite:
             hitAnimation(at, row.effect);
-            break;
-        case BombShow::None:
             break;
     }
 }
 
 void KXBox::payAfterEnd() {
     if (Type == BOX_BOMB_BUCKET) {
-        KXActor* hero = runHero();
+        KXActor* hero = KXGameMediator::sharedMediator()->getActor();
         if (hero != nullptr) strikeHero(hero, static_cast<int>(hero->getHpMax() * kBucketDamageShare), this);
         return;
     }
@@ -205,9 +183,7 @@ void KXBox::showSelfEffectCallBack() {
         case BOX_HANG_L:
         case BOX_HANG_C:
         case BOX_HANG_Y:
-            runAction(forever(
-                stage::Sequence::create(stage::MoveBy::create(kHangingHalfCycle, {0, kHangingBob}),
-                                        stage::MoveBy::create(kHangingHalfCycle, {0, -kHangingBob}))));
+            runAction(bobForever(kHangingBob, kHangingHalfCycle));
             break;
         case BOX_BOMB_BUCKET:
             setOpacity(kBucketOpacity);
@@ -269,7 +245,7 @@ void KXBox::startRattanThorn() {
 
 void KXBox::showLightAttack() {
     hitAnimation(getPosition(), BOMB_LIGHT_ATTACK);
-    KXActor* hero = runHero();
+    KXActor* hero = KXGameMediator::sharedMediator()->getActor();
     if (hero != nullptr && std::fabs(hero->getPositionX() - getPositionX()) < kLightStrikeHalfWidth &&
         hero->getPositionY() < kLightStrikeTop)
         strikeHero(hero, AttackValue, this);
@@ -284,7 +260,7 @@ void KXBox::boxHarmmerNumberCallBack() {
 
 void KXBox::boxHarmmerBomb() {
     showBombEffect({});
-    strikeHero(runHero(), AttackValue, nullptr);
+    strikeHero(KXGameMediator::sharedMediator()->getActor(), AttackValue, nullptr);
     remove();
 }
 

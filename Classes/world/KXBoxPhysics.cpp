@@ -8,7 +8,7 @@
 #include "stage/actions/Actions.h"
 #include "stage/platform/GameRandom.h"
 #include "world/KXBox.h"
-#include "world/KXControlLayer.h"
+#include "world/KXBoxTable.h"
 #include "world/KXGameMediator.h"
 #include "world/KXMapLayer.h"
 #include "world/KXRoad.h"
@@ -109,7 +109,7 @@ bool KXBox::collideWithPieces(stage::Vec2& next) {
 
 bool KXBox::isRoadPieceFor(const KXBox* piece) const {
     const int type = piece->getType();
-    if (type < BOX_BLANK || type > BOX_ROAD_GOLD) return false;
+    if (!isRoadPiece(type)) return false;
     return type != BOX_BLANK || !IsIgnoreBlank;
 }
 
@@ -214,9 +214,9 @@ void KXBox::showCollideVerticalEffect() {
         default:
             break;
     }
-    if (Type < BOX_GIFT_GOLD || Type > BOX_GIFT_HZ_3) return;
+    if (!isGiftKind(Type)) return;
     // A landed gift leaps up while it homes in on the hero.
-    if (KXActor* hero = KXBox::runHero()) flyToAim(hero, kGiftHomingSpeed);
+    if (KXActor* hero = KXGameMediator::sharedMediator()->getActor()) flyToAim(hero, kGiftHomingSpeed);
     jump(kGiftLeap);
 }
 

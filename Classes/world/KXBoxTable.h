@@ -8,9 +8,9 @@
 
 #include "app/SaveId.h"
 #include "app/SoundId.h"
+#include "world/KXBox.h"
 #include "world/KXEffectLayer.h"
 
-constexpr int kBoxTypeCount = 58;
 constexpr int kNoGiftSave = -1;
 
 struct BoxKindRow {
@@ -91,6 +91,21 @@ constexpr const BoxKindRow* boxKindRow(int type) {
     return &boxKindTable[static_cast<std::size_t>(type)];
 }
 
+// Segments and the gap pieces between them: the ground of every collision pass.
+constexpr bool isRoadPiece(int type) {
+    return type >= BOX_BLANK && type <= BOX_ROAD_GOLD;
+}
+
+// Gifts glow, pay into a saved value and home in on the hero once they land.
+constexpr bool isGiftKind(int type) {
+    return type >= BOX_GIFT_GOLD && type <= BOX_GIFT_HZ_3;
+}
+
+// The hero's and the pet's shots: aimed at enemies, they fly on when theirs leaves play.
+constexpr bool isHeroSideShot(int type) {
+    return type >= BOX_PLANE_BULLET && type <= BOX_RESERVED_48;
+}
+
 // How many boxes of a kind the map prebuilds; 0 outside the table.
 constexpr int boxPoolCount(int type) {
     const BoxKindRow* row = boxKindRow(type);
@@ -102,10 +117,8 @@ constexpr int boxPoolCount(int type) {
 constexpr int kNoSound = -1;
 
 enum class BombShow {
-    None,
-    MapBurst,    // a particle burst through the map (BOMB_PARTICLE)
-    LayerBurst,  // the same bursts asked of the effect layer directly
-    Sprite,      // a hit animation of the effect layer (BOMB_SPRITE)
+    Burst,   // a particle burst of the effect layer (BOMB_PARTICLE)
+    Sprite,  // a hit animation of the effect layer (BOMB_SPRITE)
 };
 
 enum class BombPlace {
@@ -125,22 +138,22 @@ struct BoxBombRow {
 };
 
 constexpr std::array<BoxBombRow, 17> boxBombTable = {{
-    {4, 4, SOUND_BREAK, BombShow::MapBurst, PARTICLE_WOOD, BombPlace::WorldPosition},
-    {5, 5, SOUND_BREAK, BombShow::MapBurst, PARTICLE_STONE, BombPlace::WorldPosition},
-    {6, 7, SOUND_BREAK, BombShow::MapBurst, PARTICLE_SMOKE, BombPlace::WorldPosition},
-    {8, 8, SOUND_EAT_PROP, BombShow::LayerBurst, PARTICLE_SUCCEED, BombPlace::WorldPosition},
+    {4, 4, SOUND_BREAK, BombShow::Burst, PARTICLE_WOOD, BombPlace::WorldPosition},
+    {5, 5, SOUND_BREAK, BombShow::Burst, PARTICLE_STONE, BombPlace::WorldPosition},
+    {6, 7, SOUND_BREAK, BombShow::Burst, PARTICLE_SMOKE, BombPlace::WorldPosition},
+    {8, 8, SOUND_EAT_PROP, BombShow::Burst, PARTICLE_SUCCEED, BombPlace::WorldPosition},
     {9, 11, SOUND_BUMP, BombShow::Sprite, BOMB_NPC, BombPlace::HangingColumn},
     {12, 12, SOUND_BUMP, BombShow::Sprite, BOMB_NPC, BombPlace::WorldRight},
-    {13, 13, SOUND_EAT_GOLD, BombShow::MapBurst, PARTICLE_GOLD, BombPlace::WorldPosition},
-    {18, 20, SOUND_EAT_PROP, BombShow::MapBurst, PARTICLE_EAT_GOLD, BombPlace::WorldPosition},
-    {21, 22, kNoSound, BombShow::MapBurst, PARTICLE_EAT_GOLD, BombPlace::WorldPosition},
-    {26, 26, SOUND_BREAK, BombShow::MapBurst, PARTICLE_GLASS, BombPlace::WorldPosition},
+    {13, 13, SOUND_EAT_GOLD, BombShow::Burst, PARTICLE_GOLD, BombPlace::WorldPosition},
+    {18, 20, SOUND_EAT_PROP, BombShow::Burst, PARTICLE_EAT_GOLD, BombPlace::WorldPosition},
+    {21, 22, kNoSound, BombShow::Burst, PARTICLE_EAT_GOLD, BombPlace::WorldPosition},
+    {26, 26, SOUND_BREAK, BombShow::Burst, PARTICLE_GLASS, BombPlace::WorldPosition},
     // Only falling ice bursts; settled ice leaves without one.
-    {28, 28, kNoSound, BombShow::LayerBurst, PARTICLE_GLASS, BombPlace::Position},
-    {30, 30, kNoSound, BombShow::LayerBurst, PARTICLE_STONE, BombPlace::Position},
-    {32, 41, SOUND_EAT_PROP, BombShow::MapBurst, PARTICLE_EAT_GOLD, BombPlace::WorldPosition},
+    {28, 28, kNoSound, BombShow::Burst, PARTICLE_GLASS, BombPlace::Position},
+    {30, 30, kNoSound, BombShow::Burst, PARTICLE_STONE, BombPlace::Position},
+    {32, 41, SOUND_EAT_PROP, BombShow::Burst, PARTICLE_EAT_GOLD, BombPlace::WorldPosition},
     {44, 44, SOUND_BUMP, BombShow::Sprite, BOMB_ATTACK, BombPlace::WorldRight},
-    {45, 45, SOUND_BUMP, BombShow::MapBurst, PARTICLE_STAR_BOMB, BombPlace::WorldRight},
+    {45, 45, SOUND_BUMP, BombShow::Burst, PARTICLE_STAR_BOMB, BombPlace::WorldRight},
     {47, 47, kNoSound, BombShow::Sprite, BOMB_ARROW, BombPlace::Position},
     // Every other kind.
     {0, kBoxTypeCount - 1, kNoSound, BombShow::Sprite, BOMB_ATTACK, BombPlace::WorldPosition},

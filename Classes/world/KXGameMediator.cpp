@@ -1,5 +1,7 @@
 #include "world/KXGameMediator.h"
 
+#include "world/KXControlLayer.h"
+
 bool KXGameMediator::init() {
     gameScene = nullptr;
     controlLayer = nullptr;
@@ -10,4 +12,8 @@ bool KXGameMediator::init() {
     guideLogic = nullptr;
     gameType = GAME_NORMAL;
     return true;
+}
+
+KXActor* KXGameMediator::getActor() const {
+    return controlLayer == nullptr ? nullptr : controlLayer->getActor();
 }

@@ -7,6 +7,7 @@
 #include "stage/base/LazySingleton.h"
 #include "stage/base/Ref.h"
 
+class KXActor;
 class KXGameScene;
 class KXControlLayer;
 class KXMapLayer;
@@ -53,6 +54,8 @@ public:
     // Null unless the in-run tutorial runs.
     virtual ZQGuideLogic* getGuideLogic() const { return guideLogic; }
     virtual void setGuideLogic(ZQGuideLogic* logic) { guideLogic = logic; }
+    // The run's hero, through the control layer that holds him; null without one.
+    KXActor* getActor() const;
     virtual GAME_TYPE getGameType() const { return gameType; }
     virtual void setGameType(GAME_TYPE type) { gameType = type; }
 

@@ -13,12 +13,12 @@
 #include "stage/base/Log.h"
 #include "stage/core/Director.h"
 #include "stage/media/Sprite.h"
-#include "stage/media/SpriteFrameCache.h"
 #include "stage/platform/GameRandom.h"
 #include "world/KXBox.h"
 #include "world/KXControlLayer.h"
 #include "world/KXEffectLayer.h"
 #include "world/KXGameMediator.h"
+#include "world/KXMapLayerTables.h"
 #include "world/KXRoad.h"
 #include "world/KXSharedJsonData.h"
 #include "world/ZQMapBgLayer.h"
@@ -31,8 +31,6 @@ constexpr float kMaxSpeed = 1000;
 constexpr int kSpeedBoostActionTag = 9;
 
 // Holders of the map's children: their tag is their z-order.
-constexpr int kBackgroundHolder = 0;
-constexpr int kWorldHolder = 1;
 constexpr int kEffectHolder = 99;
 constexpr int kDimmingOverlay = 100;
 
@@ -40,7 +38,6 @@ constexpr int kDimmingOverlay = 100;
 constexpr int kSkyZ = 92;
 constexpr int kGoldAreaSignZ = 93;
 constexpr int kSceneFlashZ = 192;
-constexpr float kWideScaleX = 4.0f;
 constexpr stage::Vec2 kGoldAreaSignPosition(400, 120);
 
 // Camera: the world follows the hero up from this height, and zooms out above the second.
@@ -58,10 +55,9 @@ constexpr float kShakeStrength = 15;
 constexpr float kSpeedScaleUnit = 600;
 constexpr float kBuildPlaceholderBelowX = 950;
 
-// Stages: a new one every 32000 points (Length ÷ 20 × 20), a hundred times as
-// often in a black-hole run.
+// Stages: a new one every 32000 points (Length ÷ 20 × 20), every 320 in a black-hole run.
 constexpr float kStageLength = 32000;
-constexpr float kBlackHoleStageFactor = 100;
+constexpr float kBlackHoleStageLength = 320;
 constexpr int kTopMapLevel = kMapLevelCount - 1;
 constexpr float kBossEntranceShake = 1.5f;
 constexpr float kBossBesideRoadX = 100;
@@ -98,10 +94,6 @@ float attackFactor(int attack) {
     }
 }
 
-bool isRoadPiece(int type) {
-    return type >= BOX_BLANK && type <= BOX_ROAD_GOLD;
-}
-
 bool isPooledKind(int type) {
     return type >= 0 && type < kBoxTypeCount;
 }
@@ -110,11 +102,6 @@ bool isPooledKind(int type) {
 
 KXControlLayer* KXMapLayer::runControl() {
     return KXGameMediator::sharedMediator()->getControlLayer();
-}
-
-KXActor* KXMapLayer::runHero() {
-    KXControlLayer* control = runControl();
-    return control == nullptr ? nullptr : control->getActor();
 }
 
 KXGameHud* KXMapLayer::runHud() {
@@ -132,6 +119,26 @@ bool KXMapLayer::isBlackHoleRun() {
 bool KXMapLayer::isSuperModeRunning() {
     const KXControlLayer* control = runControl();
     return control != nullptr && control->getIsInSuperMode();
+}
+
+double KXMapLayer::draw() {
+    return stage::GameRandom::get().nextUnit();
+}
+
+int KXMapLayer::drawInt(int range) {
+    return static_cast<int>(draw() * range);
+}
+
+std::size_t KXMapLayer::mapLevelRow() const {
+    return static_cast<std::size_t>(std::clamp(MapLevel, 0, kMapLevelCount - 1));
+}
+
+stage::Node* KXMapLayer::worldHolder() const {
+    return WorldHolder;
+}
+
+float KXMapLayer::stageLength() {
+    return isBlackHoleRun() ? kBlackHoleStageLength : kStageLength;
 }
 
 float KXMapLayer::windowWidth() {
@@ -229,7 +236,7 @@ void KXMapLayer::initRoadSpriteFree() {
         SpriteList* pool = SpriteList::create();
         pool->retain();
         roadSpriteFreeArray[index] = pool;
-        for (int i = 0; i < roadSpriteFreeCountTable[index]; ++i) {
+        for (int i = 0; i < roadTileTable[static_cast<std::size_t>(index)].poolCount; ++i) {
             stage::Sprite* tile = stage::Sprite::createWithSpriteFrameName(KXRoad::getRoadSpriteName(index));
             if (tile == nullptr) break;
             tile->setTag(index);
@@ -243,6 +250,7 @@ void KXMapLayer::initHolders() {
     addChild(background, kBackgroundHolder, kBackgroundHolder);
     stage::Layer* world = stage::Layer::create();
     addChild(world, kWorldHolder, kWorldHolder);
+    WorldHolder = world;
     stage::Layer* effects = stage::Layer::create();
     addChild(effects, kEffectHolder, kEffectHolder);
     addChild(stage::LayerColor::create(stage::Color4B{0, 0, 0, 0}), kDimmingOverlay, kDimmingOverlay);
@@ -265,10 +273,10 @@ void KXMapLayer::initEffectPictures(stage::Node* holder) {
         return sprite;
     };
     skySprite = hidden(stage::Sprite::create("sky_bg.png"), centre, kSkyZ);
-    if (skySprite != nullptr) skySprite->setScaleX(kWideScaleX);
+    if (skySprite != nullptr) skySprite->setScaleX(kWideScale);
     sceneEffectSprite =
         hidden(stage::Sprite::createWithSpriteFrameName("eff_scene.png"), centre, kSceneFlashZ);
-    if (sceneEffectSprite != nullptr) sceneEffectSprite->setScaleX(kWideScaleX);
+    if (sceneEffectSprite != nullptr) sceneEffectSprite->setScaleX(kWideScale);
     goldAreaSprite =
         hidden(stage::Sprite::create("game/ydao_mdpm.png"), kGoldAreaSignPosition, kGoldAreaSignZ);
 }
@@ -330,18 +338,16 @@ void KXMapLayer::layNextPiece() {
         createRoad(ROAD_PIECE_GAP);
         return;
     }
-    KXActor* hero = runHero();
+    KXActor* hero = KXGameMediator::sharedMediator()->getActor();
     if (hero != nullptr && hero->getIsInCar()) return createBoxOnRoad(createCarRoad());
     if (hero != nullptr && hero->getIsInPlane()) return createRoadAndEnemyWhenPlane();
-    if (hero != nullptr && hero->isCanBeControl() && stage::GameRandom::get().nextUnit() > 0.7)
-        return createBoxRoad();
+    if (hero != nullptr && hero->isCanBeControl() && draw() > 0.7) return createBoxRoad();
     createBoxOnRoad(createRoad(-1));
 }
 
 void KXMapLayer::updateMapLevel() {
     const int before = BossLevel;
-    const float distance = isBlackHoleRun() ? Length * kBlackHoleStageFactor : Length;
-    const int stageNumber = static_cast<int>(distance / 20 * 20 / kStageLength);
+    const int stageNumber = static_cast<int>(Length / 20 * 20 / stageLength());
     BossLevel = stageNumber;
     MapLevel = std::min(stageNumber, kTopMapLevel);
     if (BossLevel > before) startBossStage();
@@ -366,7 +372,7 @@ float KXMapLayer::getMoveGap(float dt) {
 
 float KXMapLayer::getMoveGapScaleWithHeroState() {
     if (IsMapStop) return kStill;
-    const KXActor* hero = runHero();
+    const KXActor* hero = KXGameMediator::sharedMediator()->getActor();
     if (hero == nullptr) return kOtherFactor;
     const int state = hero->getActorState();
     if (hero->getIsOnBlock() || state == HERO_DIZZY || state == HERO_FROZEN) return kStill;
@@ -409,13 +415,13 @@ void KXMapLayer::extraSpeedCallBack() {
 // --- camera ------------------------------------------------------------------
 
 void KXMapLayer::updateHorizontalPosition(float /*dt*/) {
-    stage::Node* world = getChildByTag(kWorldHolder);
+    stage::Node* world = worldHolder();
     if (world == nullptr) return;
     if (SuperMode) {
         world->setPositionY(0);
         return;
     }
-    const KXActor* hero = runHero();
+    const KXActor* hero = KXGameMediator::sharedMediator()->getActor();
     if (hero == nullptr) return;
     const float heroY = hero->getPositionY();
     const float above = heroY - kFollowFromY;
@@ -514,7 +520,9 @@ void KXMapLayer::updateForRemoveBox(float /*dt*/) {
     for (KXBox* box : *BoxArray)
         if (box->shouldBeRecycle()) leaving.push_back(box);
     for (KXBox* box : leaving) {
-        // Pooled first, so the pool holds it before the live list lets go.
+        // Pooled kinds go to their pool first, so the pool holds them before the
+        // live list lets go; a road piece is released there and the list drops
+        // its last reference.
         recycleBox(box);
         BoxArray->remove(box);
     }

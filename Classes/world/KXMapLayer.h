@@ -3,15 +3,19 @@
 // and shot, moves them left by the run speed each frame, lays new road ahead as
 // the laid road's end comes into view, counts the distance and the stages, keeps
 // the road objects' and tiles' pools (Object Pool) and runs the camera effects.
-// The road builders live in KXMapLayerRoads.cpp, the enemies, the gold area and
-// the shots in the files of the fight section below.
+// KXMapLayer.cpp holds the frame, the speed, the camera and the pools;
+// KXMapLayerRoads.cpp the road builders; KXMapLayerEnemies.cpp the enemies and
+// bosses; KXMapLayerGoldArea.cpp the gold area; KXMapLayerShots.cpp the shots.
 
+#include <cstddef>
 #include <string>
 
+#include "app/SoundId.h"  // some of the hero's files still take the sound ids from here
 #include "stage/base/Geometry.h"
 #include "stage/base/RefList.h"
 #include "stage/core/Layer.h"
-#include "world/KXMapLayerTables.h"
+#include "world/KXBox.h"
+#include "world/KXRoad.h"
 
 namespace stage {
 class ParticleSystem;
@@ -97,8 +101,7 @@ public:
     // A temporary speed boost; a boost still running is ended first.
     virtual void extraSpeed(float duration, int amount);
     virtual void extraSpeedCallBack();
-    // A new stage every 32000 points of distance (320 in a black-hole run); a
-    // new stage brings its boss.
+    // A new stage every stageLength() points of distance; a new stage brings its boss.
     void updateMapLevel();
 
     // Camera.
@@ -157,89 +160,6 @@ public:
     int getRandomBuffInBoxCrowd();
     void createBlockOnAir(const stage::Vec2& pos);
 
-    // Test access: where the next road piece starts, and the pools.
-    float getLeftLine() const { return leftLine; }
-    void setLeftLine(float x) { leftLine = x; }
-    int getRoadHeightIndex() const { return roadHeightIndex; }
-    bool getIsLastRoadBlank() const { return isLastRoadBlank; }
-    float getPosOffY() const { return posOffY; }
-    BoxList* getBoxFreeArray(int type) const;
-    SpriteList* getRoadSpriteFreeArray(int index) const;
-
-    KXMapLayer() = default;
-
-private:
-    // The run's layers through the registry; null outside a run.
-    static KXControlLayer* runControl();
-    static KXActor* runHero();
-    static KXGameHud* runHud();
-    static KXEffectLayer* runEffects();
-    static bool isBlackHoleRun();
-    // The control layer's 12 s of super mode are running.
-    static bool isSuperModeRunning();
-    static float windowWidth();
-    // Road objects, enemies and shots ride with the road at their own speed.
-    static void moveWithRoad(KXBox* object, float dt, float gap);
-    void initHolders();
-    void initEffectPictures(stage::Node* holder);
-    // Object Pool: a box leaving play, by either path, goes through here.
-    void recycleBox(KXBox* box);
-    // The map itself, then every box, enemy and shot.
-    void forEverythingOnMap(void (stage::Node::*step)());
-    void moveBoxesWithMap(float dt, float gap);
-    void buildAhead();
-    void layNextPiece();
-    void startBossStage();
-    // Road placement (KXMapLayerRoads.cpp).
-    void placeSegment(KXRoad* road, int overlap);
-    KXRoad* laySegment(int tiles, int level, int overlap);
-    void layGap(KXRoad* piece, int size, int level);
-    void layTrampoline(KXRoad* road, bool placed);
-    int layHangingObstacles(KXRoad* road, bool placed);
-    void layEnemyPlanes(KXRoad* road);
-    void layGroundObstacles(KXRoad* road, bool placed);
-    void layGlyphWord(const std::string& word, const stage::Vec2& mid);
-    void layCoinLine(const stage::Vec2& start, float amplitude, float length, float frequency);
-    stage::Size sizeOfKind(int type);
-
-    bool IsMapStop = false;
-    float Speed = 0;
-    bool FightWithBoss = false;
-    float Length = 0;
-    bool WaitForSuperMode = false;
-    int FlyToSkySpeed = 0;
-    int MapLevel = 0;
-    int BossLevel = 0;
-    bool isShaking = false;
-    float leftLine = 0;
-    stage::Sprite* skySprite = nullptr;
-    stage::Sprite* sceneEffectSprite = nullptr;
-    stage::Sprite* goldAreaSprite = nullptr;
-    ZQMapBgLayer* MapBgLayer = nullptr;
-    bool SuperMode = false;
-    bool ShowMode = false;
-    float SpeedExtra = 0;
-    float SpeedOrginal = 0;
-    stage::ParticleSystem* goldPreEffect[2] = {nullptr, nullptr};
-    float posOffY = 0;
-    stage::Layer* BoxBatchNode = nullptr;
-    NodeList* BoxTransferArray = nullptr;                    // owned
-    BoxList* BoxArray = nullptr;                             // owned
-    BoxList* boxFreeArray[kBoxTypeCount] = {};               // owned
-    SpriteList* roadSpriteFreeArray[kRoadSpriteCount] = {};  // owned
-    int roadHeightIndex = 0;
-    bool isLastRoadBlank = false;
-    KXNpc* SuperModeBoss = nullptr;
-    stage::Sprite* wordsBg = nullptr;
-    stage::Sprite* wordsSprite = nullptr;
-    NpcList* NpcArray = nullptr;     // owned
-    BoxList* BulletArray = nullptr;  // owned
-    KXNpc* CurrentBoss = nullptr;
-    bool built = false;
-    bool reportedStalledBuild = false;
-
-public:
-    // --- fight (begin)
     // Enemies and bosses (KXMapLayerEnemies.cpp).
     KXNpc* createNpcWithType(int type);
     KXNpc* addNpc(const stage::Vec2& pos, int type);
@@ -281,17 +201,116 @@ public:
     bool collideWithPlayer(const stage::Rect& rect, KXBox* box);
     void clearBulletBind(stage::Ref* npc);
 
+    // Test access: where the next road piece starts, and the pools.
+    float getLeftLine() const { return leftLine; }
+    void setLeftLine(float x) { leftLine = x; }
+    int getRoadHeightIndex() const { return roadHeightIndex; }
+    bool getIsLastRoadBlank() const { return isLastRoadBlank; }
+    float getPosOffY() const { return posOffY; }
+    BoxList* getBoxFreeArray(int type) const;
+    SpriteList* getRoadSpriteFreeArray(int index) const;
+
+    KXMapLayer() = default;
+
 private:
-    // The next random value in [0, 1).
-    static double fightDraw();
+    // Holders of the map's children: their tag is their z-order.
+    static constexpr int kBackgroundHolder = 0;
+    static constexpr int kWorldHolder = 1;
+    // Shots and the enemy planes fly above the road objects.
+    static constexpr int kShotZ = 100;
+    // The sky and the scene flash are drawn four times as wide as their pictures.
+    static constexpr float kWideScale = 4.0f;
+
+    // The run's layers through the registry; null outside a run.
+    static KXControlLayer* runControl();
+    static KXGameHud* runHud();
+    static KXEffectLayer* runEffects();
+    static bool isBlackHoleRun();
+    // The control layer's 12 s of super mode are running.
+    static bool isSuperModeRunning();
+    static float windowWidth();
+    // The distance of one stage: 32000 points, 320 in a black-hole run.
+    static float stageLength();
+    // Every random value of the level: one in [0, 1), and (int)(one × range).
+    static double draw();
+    static int drawInt(int range);
+    // The row of the level tables for MapLevel, kept inside them.
+    std::size_t mapLevelRow() const;
     stage::Node* worldHolder() const;
+    // Road objects, enemies and shots ride with the road at their own speed.
+    static void moveWithRoad(KXBox* object, float dt, float gap);
+    void initHolders();
+    void initEffectPictures(stage::Node* holder);
+    // Object Pool: a box leaving play, by either path, goes through here.
+    void recycleBox(KXBox* box);
+    // The map itself, then every box, enemy and shot.
+    void forEverythingOnMap(void (stage::Node::*step)());
+    void moveBoxesWithMap(float dt, float gap);
+    void buildAhead();
+    void layNextPiece();
+    void startBossStage();
+
+    // Road placement (KXMapLayerRoads.cpp).
+    void placeSegment(KXRoad* road, int overlap);
+    KXRoad* laySegment(int tiles, int level, int overlap);
+    void layGap(KXRoad* piece, int size, int level);
+    void layTrampoline(KXRoad* road, bool placed);
+    int layHangingObstacles(KXRoad* road, bool placed);
+    void layEnemyPlanes(KXRoad* road);
+    void layGroundObstacles(KXRoad* road, bool placed);
+    void layGlyphWord(const std::string& word, const stage::Vec2& mid);
+    template <class GlyphOf>
+    void layGlyphs(int count, const stage::Vec2& mid, GlyphOf glyphOf);
+    void layCoinLine(const stage::Vec2& start, float amplitude, float length, float frequency);
+    stage::Size sizeOfKind(int type);
+
+    // Enemies and bosses (KXMapLayerEnemies.cpp).
     // The stage boss of a stage number (any integer), from bossTypeTable.
     static int bossTypeOfStage(int stage);
     // A boss's or an escort's hit points: twice the kind's, times one more for every 8 stages.
     void raiseBossHp(KXNpc* npc) const;
     void endBossFight();
     void killEveryEnemy();
+
+    // Gold area (KXMapLayerGoldArea.cpp).
     // The pet leaves the gold area when no fighting pet is saved.
     void sendAwayUnsavedPet();
-    // --- fight (end)
+
+    bool IsMapStop = false;
+    float Speed = 0;
+    bool FightWithBoss = false;
+    float Length = 0;
+    bool WaitForSuperMode = false;
+    int FlyToSkySpeed = 0;
+    int MapLevel = 0;
+    int BossLevel = 0;
+    bool isShaking = false;
+    float leftLine = 0;
+    stage::Sprite* skySprite = nullptr;
+    stage::Sprite* sceneEffectSprite = nullptr;
+    stage::Sprite* goldAreaSprite = nullptr;
+    ZQMapBgLayer* MapBgLayer = nullptr;
+    bool SuperMode = false;
+    bool ShowMode = false;
+    float SpeedExtra = 0;
+    float SpeedOrginal = 0;
+    stage::ParticleSystem* goldPreEffect[2] = {nullptr, nullptr};
+    float posOffY = 0;
+    // Holds the road objects' layer, the enemies and the super-mode boss; the camera moves it.
+    stage::Layer* WorldHolder = nullptr;
+    stage::Layer* BoxBatchNode = nullptr;
+    NodeList* BoxTransferArray = nullptr;                    // owned
+    BoxList* BoxArray = nullptr;                             // owned
+    BoxList* boxFreeArray[kBoxTypeCount] = {};               // owned
+    SpriteList* roadSpriteFreeArray[kRoadSpriteCount] = {};  // owned
+    int roadHeightIndex = 0;
+    bool isLastRoadBlank = false;
+    KXNpc* SuperModeBoss = nullptr;
+    stage::Sprite* wordsBg = nullptr;
+    stage::Sprite* wordsSprite = nullptr;
+    NpcList* NpcArray = nullptr;     // owned
+    BoxList* BulletArray = nullptr;  // owned
+    KXNpc* CurrentBoss = nullptr;
+    bool built = false;
+    bool reportedStalledBuild = false;
 };

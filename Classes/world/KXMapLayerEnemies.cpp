@@ -12,10 +12,10 @@
 #include "stage/actions/Actions.h"
 #include "stage/core/Director.h"
 #include "stage/media/Sprite.h"
-#include "stage/platform/GameRandom.h"
 #include "world/KXBox.h"
 #include "world/KXControlLayer.h"
 #include "world/KXEffectLayer.h"
+#include "world/KXGameMediator.h"
 #include "world/KXMapLayer.h"
 #include "world/KXMapLayerFightTables.h"
 #include "world/KXRoad.h"
@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kWorldHolder = 1;
 constexpr int kNpcZ = 100;
 constexpr float kNpcSpeedScale = 0.2f;
 
@@ -48,8 +47,6 @@ constexpr int kBossHpFactor = 2;
 constexpr int kStagesPerHpStep = 8;
 constexpr int kMaxEscorts = 4;
 constexpr int kEscortDrawRange = 10;
-// The road-object kind that calls for the panda; an enemy is never of it, so it stays silent.
-constexpr int kPandaBoxKind = 1;
 constexpr int kBaseRoadAfterBoss = 6;
 constexpr int kMaxWinEffect = 7;
 
@@ -68,22 +65,11 @@ constexpr const char* kPlaneWarningFrame = "PPlane11.png";
 constexpr float kWarningWait = 1.0f;
 constexpr float kWarningFadeIn = 0.2f;
 constexpr float kWarningFadeOut = 0.6f;
-constexpr int kShotZ = 100;
 constexpr int kEnemyPlaneAttack = 1;
 constexpr float kEnemyPlaneSpeedScale = 0.5f;
 constexpr float kEnemyPlaneEffectDelay = 0.1f;
 
 }  // namespace
-
-// --- the run's layers ----------------------------------------------------------
-
-double KXMapLayer::fightDraw() {
-    return stage::GameRandom::get().nextUnit();
-}
-
-stage::Node* KXMapLayer::worldHolder() const {
-    return getChildByTag(kWorldHolder);
-}
 
 // --- the enemy list --------------------------------------------------------------
 
@@ -108,7 +94,7 @@ void KXMapLayer::removeNpc(stage::Node* npc) {
     if (npc == nullptr) return;
     const stage::RefPtr<stage::Node> keep(npc);
     clearBulletBind(npc);
-    if (KXActor* hero = runHero()) hero->clearBoxBind(npc);
+    if (KXActor* hero = KXGameMediator::sharedMediator()->getActor()) hero->clearBoxBind(npc);
     if (CurrentBoss == npc) CurrentBoss = nullptr;
     npc->removeFromParent(true);
     NpcArray->remove(dynamic_cast<KXNpc*>(npc));
@@ -118,9 +104,9 @@ void KXMapLayer::createNpcOnRoad(KXRoad* road) {
     if (road == nullptr || FightWithBoss) return;
     if (isSuperModeRunning()) return;
 
-    const int column = static_cast<int>(fightDraw() * 100) % kMapNpcColumns;
-    const int type = mapNpcTable[std::clamp(MapLevel, 0, kMapLevelCount - 1)].npcTypeByColumn[column];
-    int count = static_cast<int>(2 * fightDraw() + 1);
+    const int column = static_cast<int>(draw() * 100) % kMapNpcColumns;
+    const int type = mapNpcTable[mapLevelRow()].npcTypeByColumn[column];
+    int count = static_cast<int>(2 * draw() + 1);
     if (count > road->getRoadLength()) count = 1;
 
     const float left = road->getLeftPos().x;
@@ -128,9 +114,9 @@ void KXMapLayer::createNpcOnRoad(KXRoad* road) {
     const float middle = left + road->getContentSize().width / 2;
     for (int i = 0; i < count; ++i) {
         KXNpc* npc = addNpc(stage::Vec2(middle + static_cast<float>(i - count / 2) * kNpcSpacing, y), type);
-        if (fightDraw() > kRightWayChance && npc != nullptr) npc->changeToRightWay();
+        if (draw() > kRightWayChance && npc != nullptr) npc->changeToRightWay();
     }
-    if (fightDraw() <= kExtraMonsterChance) return;
+    if (draw() <= kExtraMonsterChance) return;
     if (KXNpc* npc = addNpc(stage::Vec2(left, y), type)) {
         npc->changeToRightWay();
         npc->setScale(kExtraMonsterScale);
@@ -140,11 +126,11 @@ void KXMapLayer::createNpcOnRoad(KXRoad* road) {
 void KXMapLayer::updateNpcCreate(float /*dt*/) {
     if (FightWithBoss) return;
     if (isSuperModeRunning()) return;
-    const KXActor* hero = runHero();
+    const KXActor* hero = KXGameMediator::sharedMediator()->getActor();
     if (hero == nullptr || !hero->getIsOnBlock()) return;
-    if (fightDraw() * 10 >= BossLevel + kFlyInChanceBase) return;
+    if (draw() * 10 >= BossLevel + kFlyInChanceBase) return;
 
-    const double r = fightDraw();
+    const double r = draw();
     if (r < kPet2Below)
         addNpc(stage::Vec2(kFlyInX, kPet2FlyInY), NPC_PET2_MOB);
     else if (r < kPet1Below)
@@ -177,16 +163,14 @@ KXNpc* KXMapLayer::createBoss(const stage::Vec2& pos) {
     CurrentBoss = npc;
     if (MapBgLayer != nullptr) MapBgLayer->showEffectLayer(npc->getNpcType());
     if (KXGameHud* hud = runHud()) hud->showBossBlood(npc->getNpcType(), BossLevel / kStagesPerHpStep + 1);
-    KXGameSound* sound = KXGameSound::sharedEngine();
-    sound->playEffectById(SOUND_MUSIC_MENU, true, false);
-    if (npc->getType() == kPandaBoxKind) sound->playEffectById(SOUND_PANDA, false, false);
+    KXGameSound::sharedEngine()->playEffectById(SOUND_MUSIC_MENU, true, false);
     return npc;
 }
 
 void KXMapLayer::createBossFriend(const stage::Vec2& pos) {
     const int escorts = std::min(BossLevel / kStagesPerHpStep, kMaxEscorts);
     for (int i = 0; i < escorts; ++i) {
-        const int type = bossTypeOfStage(static_cast<int>(BossLevel + fightDraw() * kEscortDrawRange));
+        const int type = bossTypeOfStage(static_cast<int>(BossLevel + draw() * kEscortDrawRange));
         if (KXNpc* npc = addNpc(pos, type)) raiseBossHp(npc);
     }
 }
@@ -196,14 +180,16 @@ void KXMapLayer::updateNpcArray(float dt) {
     for (KXNpc* npc : *NpcArray)
         if (npc->shouldBeMoveWithMap()) moveWithRoad(npc, dt, gap);
 
-    bool bossBeaten = false;
+    // Most frames nobody leaves, and an empty list costs nothing. The list still
+    // holds each leaving enemy until the end, and nothing below adds or removes one.
     std::vector<KXNpc*> leaving;
-    for (const stage::RefPtr<KXNpc>& npc : NpcArray->snapshot()) {
-        if (!npc->shouldBeRecycle()) continue;
-        clearBulletBind(npc.get());
+    for (KXNpc* npc : *NpcArray)
+        if (npc->shouldBeRecycle()) leaving.push_back(npc);
+    bool bossBeaten = false;
+    for (KXNpc* npc : leaving) {
+        clearBulletBind(npc);
         npc->noParent();
-        leaving.push_back(npc.get());
-        if (npc->getIsBoss() && npc.get() == CurrentBoss) {
+        if (npc->getIsBoss() && npc == CurrentBoss) {
             endBossFight();
             bossBeaten = true;
         }
@@ -221,8 +207,8 @@ void KXMapLayer::endBossFight() {
     if (KXGameHud* hud = runHud()) hud->hideBossBlood();
     if (KXControlLayer* control = runControl()) control->resetTimeRemain();
     slowTheTime();
-    // Until the gold area ends; the hero's own update lifts it again once his protect timer has run out.
-    if (KXActor* hero = runHero()) hero->setIsInProtected(true);
+    // Protected as the fight ends; the hero's next update ends it unless a hit's protection is still running.
+    if (KXActor* hero = KXGameMediator::sharedMediator()->getActor()) hero->setIsInProtected(true);
     createBaseMap(kBaseRoadAfterBoss);
     WaitForSuperMode = true;
     showGoldPreEffect();
@@ -261,10 +247,10 @@ void KXMapLayer::showFightOverBossEffect() {
 
 void KXMapLayer::showFightOverBossEffectCallBack() {
     KXEffectLayer* effects = runEffects();
-    const auto bursts = static_cast<unsigned>(fightDraw() * kBurstSpread + kFewestBursts);
+    const auto bursts = static_cast<unsigned>(draw() * kBurstSpread + kFewestBursts);
     for (unsigned i = 0; i < bursts; ++i) {
-        const auto x = static_cast<float>(fightDraw() * kBurstAreaWidth);
-        const auto y = static_cast<float>(fightDraw() * kBurstAreaHeight);
+        const auto x = static_cast<float>(draw() * kBurstAreaWidth);
+        const auto y = static_cast<float>(draw() * kBurstAreaHeight);
         if (effects != nullptr) effects->playAnimateForBomb(stage::Vec2(x, y), PARTICLE_STAR_BOMB);
     }
 }
@@ -280,7 +266,7 @@ void KXMapLayer::showLightPre(const stage::Vec2& pos) {
     KXGameSound::sharedEngine()->playEffectById(SOUND_PLANE, false, false);
     stage::Sprite* warning = stage::Sprite::createWithSpriteFrameName(kPlaneWarningFrame);
     if (warning == nullptr || BoxBatchNode == nullptr) return;
-    warning->setPosition(stage::Director::get().getWinSize().width / 2, pos.y);
+    warning->setPosition(windowWidth() / 2, pos.y);
     warning->setOpacity(0);
     BoxBatchNode->addChild(warning);
     warning->runAction(stage::Sequence::create(
@@ -298,7 +284,7 @@ void KXMapLayer::showLightPreCallBack(stage::Node* node) {
     plane->setAttackValue(kEnemyPlaneAttack);
     BoxBatchNode->addChild(plane, kShotZ);
     BulletArray->append(plane);
-    plane->setPosition(stage::Director::get().getWinSize().width, node->getPositionY());
+    plane->setPosition(windowWidth(), node->getPositionY());
     plane->setSpeedScale(kEnemyPlaneSpeedScale);
     plane->showSelfEffect(kEnemyPlaneEffectDelay);
 }

@@ -16,18 +16,16 @@
 #include "app/ZQJniHelper.h"
 #include "hud/KXGameHud.h"
 #include "stage/actions/Actions.h"
-#include "stage/core/Director.h"
 #include "stage/media/ParticleSystem.h"
 #include "stage/media/Sprite.h"
 #include "world/KXBox.h"
 #include "world/KXControlLayer.h"
+#include "world/KXGameMediator.h"
 #include "world/KXMapLayer.h"
 #include "world/KXMapLayerFightTables.h"
 #include "world/ZQMapBgLayer.h"
 
 namespace {
-
-constexpr int kBackgroundHolder = 0;
 
 // The announcing particles rise from below the road.
 constexpr const char* kGoldPreEffectFile = "lz/an_eff_ed.plist";
@@ -59,7 +57,6 @@ constexpr float kWordsPop = 0.2f;
 constexpr float kWordsShown = 1.2f;
 
 // The entrance: a flash, the sky that hides the road's end, the banner.
-constexpr float kFlashStartScale = 4.0f;
 constexpr float kFlashEndScale = 15.0f;
 constexpr float kFlashSeconds = 2.5f;
 constexpr float kSkyHolds = 2.0f;
@@ -81,8 +78,6 @@ constexpr float kRideY = 300;
 constexpr int kRideZ = 21;
 constexpr double kMotorbikeChance = 0.5;  // a draw above it gives the motorbike
 constexpr float kRideEffectDelay = 0.1f;
-constexpr float kStageLength = 32000;
-constexpr float kBlackHoleStageLength = 320;
 constexpr stage::Vec2 kPetLeavesTo(-100, 400);
 constexpr float kPetLeaves = 1.5f;
 constexpr const char* kPetLeavesTip = "pet_in_paradise";
@@ -171,23 +166,29 @@ void KXMapLayer::showGoldArea() {
     if (sceneEffectSprite != nullptr) {
         sceneEffectSprite->setVisible(true);
         sceneEffectSprite->setOpacity(255);
-        sceneEffectSprite->setScale(kFlashStartScale);
+        sceneEffectSprite->setScale(kWideScale);
         sceneEffectSprite->runAction(stage::Spawn::create(
             stage::FadeOut::create(kFlashSeconds), stage::ScaleTo::create(kFlashSeconds, kFlashEndScale)));
     }
+    // The rest of the entrance waits on the sky, which the map's pause leaves
+    // running through a big skill; without its picture it waits on the map, so
+    // that a missing picture never leaves the road standing for the rest of the run.
     if (skySprite != nullptr) {
         skySprite->setVisible(true);
         skySprite->setOpacity(255);
         skySprite->runAction(stage::Sequence::create(
             stage::DelayTime::create(kSkyHolds), stage::CallFunc::create([this] { showGoldAreaCallBack(); }),
             stage::FadeOut::create(kSkyFades)));
+    } else {
+        runAction(stage::Sequence::create(stage::DelayTime::create(kSkyHolds),
+                                          stage::CallFunc::create([this] { showGoldAreaCallBack(); })));
     }
 
     stage::Node* parent = getParent();
     stage::Sprite* banner = stage::Sprite::createWithSpriteFrameName(kBannerFrame);
     if (banner == nullptr || parent == nullptr) return;
     const float halfWidth = banner->getContentSize().width / 2;
-    banner->setPosition(stage::Director::get().getWinSize().width + halfWidth, kBannerY);
+    banner->setPosition(windowWidth() + halfWidth, kBannerY);
     parent->addChild(banner, kBannerZ);
     if (stage::Sprite* glow = stage::Sprite::createWithSpriteFrameName(kBannerGlowFrame)) {
         const stage::Size size = banner->getContentSize();
@@ -231,7 +232,7 @@ void KXMapLayer::showSuperModeBoss() {
 }
 
 void KXMapLayer::updateForShowWords(float /*dt*/) {
-    if (fightDraw() > kWordsChance) showWords();
+    if (draw() > kWordsChance) showWords();
 }
 
 // A taunt that comes while the last is shown restarts the bubble with a new text.
@@ -239,7 +240,7 @@ void KXMapLayer::showWords() {
     if (wordsBg == nullptr) return;
     wordsBg->stopAllActions();
     wordsBg->setScale(0);
-    const int k = static_cast<int>(fightDraw() * 100) % kWordsCount;
+    const int k = static_cast<int>(draw() * 100) % kWordsCount;
     char name[32];
     std::snprintf(name, sizeof name, kWordsFrameFormat, k);
     if (wordsSprite != nullptr) wordsSprite->setSpriteFrame(std::string(name));
@@ -276,10 +277,10 @@ void KXMapLayer::fromGoldAreaBackToNormalRoad() {
     SuperMode = false;
     resetLeftLine();
     createBaseMap(-1);
-    KXActor* hero = runHero();
+    KXActor* hero = KXGameMediator::sharedMediator()->getActor();
     if (hero != nullptr) hero->flyCallBack();
 
-    if (KXBox* ride = createBoxWithType(fightDraw() > kMotorbikeChance ? BOX_MOTORBIKE : BOX_PLANE)) {
+    if (KXBox* ride = createBoxWithType(draw() > kMotorbikeChance ? BOX_MOTORBIKE : BOX_PLANE)) {
         ride->setPosition(leftLine, kRideY);
         ride->showSelfEffect(kRideEffectDelay);
         BoxBatchNode->addChild(ride, kRideZ);
@@ -287,7 +288,7 @@ void KXMapLayer::fromGoldAreaBackToNormalRoad() {
     KXControlLayer* control = runControl();
     if (control != nullptr) control->updateAimMiles(BossLevel);
     // The next boss comes one full stage after the one just beaten.
-    Length = static_cast<float>(BossLevel) * (isBlackHoleRun() ? kBlackHoleStageLength : kStageLength);
+    Length = static_cast<float>(BossLevel) * stageLength();
     if (KXGameHud* hud = runHud()) {
         hud->updateRoadBossHead(bossTypeOfStage(BossLevel));
         hud->hideBossFight();

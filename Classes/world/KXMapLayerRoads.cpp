@@ -10,9 +10,10 @@
 #include "actors/KXActor.h"
 #include "actors/NpcStatTable.h"
 #include "stage/media/SpriteFrameCache.h"
-#include "stage/platform/GameRandom.h"
 #include "world/KXBox.h"
+#include "world/KXGameMediator.h"
 #include "world/KXMapLayer.h"
+#include "world/KXMapLayerTables.h"
 #include "world/KXRoad.h"
 #include "world/KXSharedJsonData.h"
 
@@ -101,15 +102,6 @@ constexpr float kPlaneEnemyX = 900;
 constexpr float kPlaneEnemyY = 300;
 constexpr float kPlaneEnemyYRange = 150;
 
-double draw() {
-    return stage::GameRandom::get().nextUnit();
-}
-
-// (int)(random × range): truncated towards zero.
-int drawInt(int range) {
-    return static_cast<int>(draw() * range);
-}
-
 float standLine(int level) {
     return static_cast<float>(roadStandHeightTable[static_cast<std::size_t>(level)]);
 }
@@ -153,11 +145,11 @@ void KXMapLayer::createBaseMap(int length) {
 KXRoad* KXMapLayer::createRoad(int kind) {
     const int level = roadHeightIndex % kHeightLevels;
     roadHeightIndex = level;
-    const MapRoadRow& row = mapRoadTable[static_cast<std::size_t>(MapLevel)];
+    const MapRoadRow& row = mapRoadTable[mapLevelRow()];
     const int lastSegment = row[kRoadTableEntries - 1].kind;
     int r = drawInt(100) % (kRoadTableEntries - 1);
     // Never two table gaps in a row, and no gap under a hero about to land.
-    const KXActor* hero = runHero();
+    const KXActor* hero = KXGameMediator::sharedMediator()->getActor();
     if ((isLastRoadBlank && r > lastSegment) || (hero != nullptr && hero->getIsWillLand()))
         r = drawInt(100) % (lastSegment + 1);
     const MapRoadEntry& entry = row[static_cast<std::size_t>(r)];
@@ -373,7 +365,7 @@ void KXMapLayer::createBlockOnAir(const stage::Vec2& pos) {
 // --- coins, glyph crowds and pick-ups ---------------------------------------------------
 
 bool KXMapLayer::createBoxInRect(const stage::Vec2& left, const stage::Vec2& right, bool force) {
-    if (!force && draw() > coinWordChanceTable[static_cast<std::size_t>(MapLevel)]) return false;
+    if (!force && draw() > coinWordChanceTable[mapLevelRow()]) return false;
     int glyphs = static_cast<int>(right.x - left.x) / static_cast<int>(kGlyphPitch);
     glyphs = glyphs < kGlyphsLeftOut + 1 ? 0 : std::min(glyphs - kGlyphsLeftOut, kMaxGlyphs);
     const stage::Vec2 mid((left.x + right.x) / 2, (left.y + right.y) / 2);
@@ -385,19 +377,25 @@ bool KXMapLayer::createBoxInRect(const stage::Vec2& left, const stage::Vec2& rig
         layGlyphWord(word, mid);
         return true;
     }
-    const float start = mid.x - static_cast<float>(glyphs) * kGlyphPitch / 2;
-    for (int i = 0; i < glyphs; ++i)
-        createBoxCrowd(stage::Vec2(start + kGlyphPitch * static_cast<float>(i), mid.y),
-                       drawInt(100) % kRandomGlyphCount + kRandomGlyphBase);
+    // One draw for each glyph, as it is laid.
+    layGlyphs(glyphs, mid, [](int) { return drawInt(100) % kRandomGlyphCount + kRandomGlyphBase; });
     // True also when the segment was too short for a glyph: what the chance allowed is spent.
     return true;
 }
 
 void KXMapLayer::layGlyphWord(const std::string& word, const stage::Vec2& mid) {
-    const float start = mid.x - static_cast<float>(word.size()) * kGlyphPitch / 2;
-    for (std::size_t i = 0; i < word.size(); ++i)
-        createBoxCrowd(stage::Vec2(start + kGlyphPitch * static_cast<float>(i), mid.y),
-                       static_cast<unsigned char>(word[i]) - kLetterGlyphBase);
+    layGlyphs(static_cast<int>(word.size()), mid, [&word](int i) {
+        return static_cast<unsigned char>(word[static_cast<std::size_t>(i)]) - kLetterGlyphBase;
+    });
+}
+
+// A row of crowds centred on `mid`, one every 150 points; glyphOf(i) is asked
+// for each crowd's glyph just before it is laid.
+template <class GlyphOf>
+void KXMapLayer::layGlyphs(int count, const stage::Vec2& mid, GlyphOf glyphOf) {
+    const float start = mid.x - static_cast<float>(count) * kGlyphPitch / 2;
+    for (int i = 0; i < count; ++i)
+        createBoxCrowd(stage::Vec2(start + kGlyphPitch * static_cast<float>(i), mid.y), glyphOf(i));
 }
 
 void KXMapLayer::createBoxCrowd(const stage::Vec2& origin, int glyph) {
@@ -411,7 +409,7 @@ void KXMapLayer::createBoxCrowd(const stage::Vec2& origin, int glyph) {
                     addNodeToTransfer(at, kCoinZ, BOX_COIN);
                     break;
                 case 2: {
-                    const bool buff = draw() < buffChanceTable[static_cast<std::size_t>(MapLevel)];
+                    const bool buff = draw() < buffChanceTable[mapLevelRow()];
                     KXBox* box = createBoxWithType(buff ? getRandomBuffInBoxCrowd() : BOX_COIN);
                     if (box == nullptr) break;
                     box->setPosition(at);
@@ -445,7 +443,7 @@ void KXMapLayer::addGameCoinInSin(const stage::Vec2& start, float amplitude, flo
         addNodeToTransfer(point(i), kCoinZ, kind);
         ++i;
     } while (static_cast<float>(step * i) < length);
-    if (draw() >= buffChanceTable[static_cast<std::size_t>(MapLevel)] || !withBuff) return;
+    if (draw() >= buffChanceTable[mapLevelRow()] || !withBuff) return;
     if (KXBox* buff = createBoxWithType(getRandomBuffInBoxCrowd())) {
         buff->setPosition(point(i / 2));
         BoxBatchNode->addChild(buff, kBuffZ);
@@ -468,8 +466,8 @@ void KXMapLayer::createRoadWithBox(int kind, int count) {
         leftLine += static_cast<float>(count * kRowWaveStep);
         return;
     }
+    const float width = sizeOfKind(kind).width;
     for (int i = 0; i < count; ++i) {
-        const float width = sizeOfKind(kind).width;
         addNodeToTransfer(stage::Vec2(leftLine + width / 2, kRowY), kRowBoxZ, kind);
         leftLine += width + kRowBoxSpacing;
     }

@@ -7,14 +7,13 @@
 #include "actors/KXNpc.h"
 #include "stage/base/Log.h"
 #include "world/KXBox.h"
+#include "world/KXBoxTable.h"
+#include "world/KXGameMediator.h"
 #include "world/KXMapLayer.h"
 #include "world/KXMapLayerFightTables.h"
 
 namespace {
 
-constexpr int kShotZ = 100;
-// The hero's and the pet's shots: they home in on enemies.
-constexpr int kLastHeroSideShot = BOX_RESERVED_48;
 // A shot whose enemy left play flies on to where it was.
 constexpr float kReleasedShotSpeed = 350;
 
@@ -62,12 +61,14 @@ void KXMapLayer::updateBulletArray(float dt) {
         BulletArray->remove(shot);
     }
 
-    // A hit may add shots or end enemies: walk a snapshot.
-    for (const stage::RefPtr<KXBox>& shot : BulletArray->snapshot()) {
+    // A hit may add shots (they wait for the next frame) or end enemies, but only
+    // the pass above takes shots out of the list: walk the shots there were.
+    const std::size_t shots = BulletArray->count();
+    for (std::size_t i = 0; i < shots; ++i) {
+        KXBox* shot = BulletArray->at(i);
         if (shot->getAttackAim() == 0) {
-            if (collideWithBarrierAndNpc(shot->boundingBox(), shot.get()))
-                shot->showBombEffect(stage::Vec2());
-        } else if (collideWithPlayer(shot->boundingBox(), shot.get())) {
+            if (collideWithBarrierAndNpc(shot->boundingBox(), shot)) shot->showBombEffect(stage::Vec2());
+        } else if (collideWithPlayer(shot->boundingBox(), shot)) {
             shot->remove();
         }
     }
@@ -108,7 +109,7 @@ bool KXMapLayer::collideWithNpc(const stage::Rect& rect, KXBox* box) {
 }
 
 bool KXMapLayer::collideWithPlayer(const stage::Rect& rect, KXBox* box) {
-    KXActor* hero = runHero();
+    KXActor* hero = KXGameMediator::sharedMediator()->getActor();
     if (box == nullptr || hero == nullptr || !rect.intersectsRect(hero->boundingBox())) return false;
     return hero->collideWithBullet(box);
 }
@@ -122,7 +123,7 @@ void KXMapLayer::clearBulletBind(stage::Ref* npc) {
     for (KXBox* shot : *BulletArray) {
         if (shot->getAimNode() != node) continue;
         shot->setAimNode(nullptr);
-        if (shot->getType() < kFirstBulletType || shot->getType() > kLastHeroSideShot) continue;
+        if (!isHeroSideShot(shot->getType())) continue;
         shot->bulletFly(positionSeenFrom(node, shot), kReleasedShotSpeed);
     }
 }

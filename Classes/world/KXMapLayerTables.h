@@ -1,14 +1,14 @@
 #pragma once
-// The level's tuning data: how many road objects and tiles each pool starts
-// with, the road pieces each map level draws from, the three stand heights, and
-// the chances of glyph crowds and pick-ups.
+// The level's tuning data: how many road objects each pool starts with, the
+// tiles' pictures and pools, the road pieces each map level draws from, the
+// three stand heights, and the chances of glyph crowds and pick-ups.
 
 #include <array>
 #include <cstddef>
 
 #include "world/KXBoxTable.h"
+#include "world/KXRoad.h"
 
-constexpr int kRoadSpriteCount = 8;    // tile pictures of KXRoad::getRoadSpriteName
 constexpr int kMapLevelCount = 10;     // MapLevel 0 .. 9
 constexpr int kRoadTableEntries = 21;  // 20 pieces and the row's summary
 
@@ -16,12 +16,26 @@ constexpr int kRoadTableEntries = 21;  // 20 pieces and the row's summary
 constexpr std::array<int, kBoxTypeCount> boxFreeCountTable = [] {
     std::array<int, kBoxTypeCount> counts{};
     for (std::size_t type = 0; type < counts.size(); ++type)
-        counts[type] = boxKindTable[type].poolCount;
+        counts[type] = boxPoolCount(static_cast<int>(type));
     return counts;
 }();
 
-// Tile sprites prebuilt per tile picture (start cap, two middles, end cap; then gold).
-constexpr std::array<int, kRoadSpriteCount> roadSpriteFreeCountTable = {10, 30, 30, 10, 10, 30, 30, 10};
+struct RoadTileRow {
+    const char* picture;  // sprite frame of the tile
+    int poolCount;        // tile sprites prebuilt at the start of a run
+};
+
+// Tiles by index: start cap, middle (even, odd), end cap; then the gold set.
+constexpr std::array<RoadTileRow, kRoadSpriteCount> roadTileTable = {{
+    {"TileMap_0_0.png", 10},
+    {"TileMap_0_1.png", 30},
+    {"TileMap_0_1.png", 30},
+    {"TileMap_0_3.png", 10},
+    {"TileMap_gold_0_0.png", 10},
+    {"TileMap_gold_0_1.png", 30},
+    {"TileMap_gold_0_1.png", 30},
+    {"TileMap_gold_0_3.png", 10},
+}};
 
 // y of a road's top edge at height level 0, 1, 2.
 constexpr std::array<int, 3> roadStandHeightTable = {75, 112, 145};

@@ -1,6 +1,5 @@
 #include "world/KXRoad.h"
 
-#include <array>
 #include <cmath>
 
 #include "stage/actions/Actions.h"
@@ -14,13 +13,7 @@
 
 namespace {
 
-constexpr const char* kStartCapFrame = "TileMap_0_0.png";
-
-// Tile pictures by index: start cap, middle (even, odd), end cap; then the gold set.
-constexpr std::array<const char*, kRoadSpriteCount> kTileFrames = {
-    "TileMap_0_0.png",      "TileMap_0_1.png",      "TileMap_0_1.png",      "TileMap_0_3.png",
-    "TileMap_gold_0_0.png", "TileMap_gold_0_1.png", "TileMap_gold_0_1.png", "TileMap_gold_0_3.png",
-};
+// Tile indexes within a set of roadTileTable.
 constexpr int kStartCapTile = 0;
 constexpr int kMiddleTile = 1;
 constexpr int kEndCapTile = 3;
@@ -41,9 +34,10 @@ constexpr float kRiseAbove = 800;
 }  // namespace
 
 KXRoad* KXRoad::createRoad(int type) {
-    stage::SpriteFrame* frame = stage::SpriteFrameCache::get().spriteFrameByName(kStartCapFrame);
+    const char* startCap = getRoadSpriteName(kStartCapTile);
+    stage::SpriteFrame* frame = stage::SpriteFrameCache::get().spriteFrameByName(startCap);
     if (frame == nullptr) {
-        STAGE_LOG_ERROR("world", "Invalid spriteFrameName: %s", kStartCapFrame);
+        STAGE_LOG_ERROR("world", "Invalid spriteFrameName: %s", startCap);
         return nullptr;
     }
     return createWithSpriteFrame(frame, type);
@@ -51,20 +45,16 @@ KXRoad* KXRoad::createRoad(int type) {
 
 KXRoad* KXRoad::createWithSpriteFrame(stage::SpriteFrame* frame, int type) {
     if (frame == nullptr) return nullptr;
-    auto* road = new (std::nothrow) KXRoad();
-    if (road == nullptr) return nullptr;
-    road->initData(type);
-    if (!road->initWithSpriteFrame(frame)) {
-        delete road;
-        return nullptr;
-    }
-    road->autorelease();
-    return road;
+    // The kind comes before the picture, as the segment's own initialisation expects.
+    return stage::createObject<KXRoad>([&](KXRoad& road) {
+        road.initData(type);
+        return road.initWithSpriteFrame(frame);
+    });
 }
 
 const char* KXRoad::getRoadSpriteName(int index) {
     if (index < 0 || index >= kRoadSpriteCount) return nullptr;
-    return kTileFrames[static_cast<std::size_t>(index)];
+    return roadTileTable[static_cast<std::size_t>(index)].picture;
 }
 
 KXRoad::KXRoad() {
@@ -156,8 +146,10 @@ void KXRoad::up(float /*speed*/) {
 
 void KXRoad::update(float /*dt*/) {
     const float window = stage::Director::get().getWinSize().width;
+    // Built once: every tile shares the segment's way to the window.
+    const stage::AffineTransform toWorld = nodeToWorldTransform();
     for (stage::Node* tile : getChildren()) {
-        const float x = convertToWorldSpace(tile->getPosition()).x;
+        const float x = toWorld.apply(tile->getPosition()).x;
         const float width = tile->getContentSize().width;
         tile->setVisible(!(x - width > window || x + width < 0));
     }

@@ -6,6 +6,9 @@
 
 #include "world/KXBox.h"
 
+// Tile pictures of getRoadSpriteName: the normal set's four and the gold set's.
+constexpr int kRoadSpriteCount = 8;
+
 class KXRoad : public KXBox {
 public:
     // A segment on the start cap's frame; null (logged) when the frame is missing.
@@ -30,7 +33,8 @@ public:
     virtual void setStandEffectType(int type) { StandEffectType = type; }
 
     // Lays `length` middle tiles at height level `level`: the content size becomes
-    // the tiles' width and height, the stand line the level's height.
+    // the tiles' width, and their height less the 11 points they stand above the
+    // stand line; the stand line becomes the level's height.
     void initRoad(int type, int length, int level);
     // Lays the tiles from Type, RoadLength and HightLine.
     void initRoad();

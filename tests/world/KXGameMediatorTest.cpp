@@ -21,6 +21,8 @@ protected:
     static void expectEmpty(const KXGameMediator* registry) {
         EXPECT_EQ(registry->getGameScene(), nullptr);
         EXPECT_EQ(registry->getControlLayer(), nullptr);
+        // No control layer, so no hero either.
+        EXPECT_EQ(registry->getActor(), nullptr);
         EXPECT_EQ(registry->getMapLayer(), nullptr);
         EXPECT_EQ(registry->getEffectLayer(), nullptr);
         EXPECT_EQ(registry->getGameHudLayer(), nullptr);

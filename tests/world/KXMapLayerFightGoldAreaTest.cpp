@@ -7,6 +7,7 @@
 #include "actors/ZQPet.h"
 #include "stage/java/JniBridge.h"
 #include "stage/media/ParticleSystem.h"
+#include "stage/platform/FileUtils.h"
 #include "world/ZQMapBgLayer.h"
 
 namespace {
@@ -39,6 +40,16 @@ protected:
         for (stage::Node* child : map()->getChildByTag(0)->getChildren())
             if (auto* particles = dynamic_cast<stage::ParticleSystem*>(child)) found.push_back(particles);
         return found;
+    }
+
+    // The road scrolls again, under the gold area's background and looping music.
+    static void expectTheGoldAreaOpen() {
+        EXPECT_FALSE(map()->getIsMapStop());
+        EXPECT_GT(map()->updateMoveGapWithHeroState(kFrame), 0);
+        EXPECT_EQ(bgType(), 1);
+        ASSERT_NE(lastMusic(), nullptr);
+        EXPECT_EQ(lastMusic()->file, "sound/2021.ogg");
+        EXPECT_TRUE(lastMusic()->loop);
     }
 
     static stage::Sprite* bubble() { return childShowing(map(), "ydao_dhdb.png"); }
@@ -81,12 +92,7 @@ TEST_F(KXMapLayerFightGoldAreaTest, TheGoldAreaClearsTheRoadAndBringsItsBossTwoS
     EXPECT_FALSE(boss->isVisible());
 
     runUntil(started + 2.02);
-    EXPECT_FALSE(map()->getIsMapStop());
-    EXPECT_GT(map()->updateMoveGapWithHeroState(kFrame), 0);
-    EXPECT_EQ(bgType(), 1);
-    ASSERT_NE(lastMusic(), nullptr);
-    EXPECT_EQ(lastMusic()->file, "sound/2021.ogg");
-    EXPECT_TRUE(lastMusic()->loop);
+    expectTheGoldAreaOpen();
     ASSERT_EQ(map()->getNpcArray()->count(), 1u);
     EXPECT_EQ(map()->getNpcArray()->first(), boss.get());
     EXPECT_EQ(boss->getHpMax(), 999999);
@@ -97,6 +103,27 @@ TEST_F(KXMapLayerFightGoldAreaTest, TheGoldAreaClearsTheRoadAndBringsItsBossTwoS
     EXPECT_TRUE(boss->isVisible());
     // Nothing but distance is laid in the gold area.
     EXPECT_TRUE(roadPieces().empty());
+}
+
+// The sky that hides the road's end is only decoration: when its picture cannot
+// be read the entrance goes on after the same 2 s, and the road scrolls again.
+TEST_F(KXMapLayerFightGoldAreaTest, WithoutTheSkyPictureTheGoldAreaStillOpensAfterTwoSeconds) {
+    stage::FileUtils::get().addVirtualFile("sky_bg.png", "not a picture");
+    startRun();
+    beatFirstBoss();
+    const stage::RefPtr<KXNpc> boss(map()->getSuperModeBoss());
+    ASSERT_TRUE(boss);
+
+    startSuperMode();
+    const double started = sinceStart;
+    EXPECT_TRUE(map()->getIsMapStop());
+    runUntil(started + 1.95);
+    EXPECT_TRUE(map()->getIsMapStop());
+    EXPECT_EQ(bgType(), 0);
+
+    runUntil(started + 2.02);
+    expectTheGoldAreaOpen();
+    EXPECT_TRUE(map()->getNpcArray()->contains(boss.get()));
 }
 
 TEST_F(KXMapLayerFightGoldAreaTest, InABlackHoleRunTheAnnouncingParticlesNeverShow) {

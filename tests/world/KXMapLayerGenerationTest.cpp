@@ -11,6 +11,7 @@
 #include "stage/actions/Actions.h"
 #include "stage/skeletal/Armature.h"
 #include "world/KXMapLayer.h"
+#include "world/KXMapLayerTables.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "MapLayerFixture.h"
 #include "world/KXMapLayer.h"
+#include "world/KXMapLayerTables.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 #include "MapLayerFixture.h"
 #include "stage/audio/AudioEngine.h"
+#include "world/KXMapLayerTables.h"
 #include "world/ZQMapBgLayer.h"
 
 namespace {
@@ -72,7 +73,7 @@ TEST_F(KXMapLayerBuildTest, ThePoolsArePrebuiltFromTheirTables) {
     const int used[kRoadSpriteCount] = {4, 24, 20, 4, 0, 0, 0, 0};
     for (int index = 0; index < kRoadSpriteCount; ++index)
         EXPECT_EQ(static_cast<int>(map()->getRoadSpriteFreeArray(index)->count()),
-                  roadSpriteFreeCountTable[index] - used[index])
+                  roadTileTable[static_cast<std::size_t>(index)].poolCount - used[index])
             << index;
     EXPECT_EQ(map()->getBoxFreeArray(-1), nullptr);
     EXPECT_EQ(map()->getBoxFreeArray(kBoxTypeCount), nullptr);
