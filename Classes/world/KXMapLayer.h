@@ -261,7 +261,6 @@ private:
     void layGlyphWord(const std::string& word, const stage::Vec2& mid);
     template <class GlyphOf>
     void layGlyphs(int count, const stage::Vec2& mid, GlyphOf glyphOf);
-    void layCoinLine(const stage::Vec2& start, float amplitude, float length, float frequency);
     stage::Size sizeOfKind(int type);
 
     // Enemies and bosses (KXMapLayerEnemies.cpp).
