@@ -266,8 +266,14 @@ void KXNpc::boss2JudgeNext() {
 }
 
 // Also the hero's answer to the green light, at once: the pending judgement goes
-// with the armature's other skill actions.
+// with the armature's other skill actions. A light still flying when its skill
+// ended strikes all the same; the blink and dash then take the skill up again,
+// so the boss's chase leaves them alone and they end in bossSkillEnd.
 void KXNpc::boss2ShowBlink() {
+    if (!IsInBigSkill) {
+        IsInBigSkill = true;
+        BossSkillType = 1;
+    }
     if (Armature != nullptr) Armature->stopAllActionsByTag(kBossSkillActionTag);
     setPositionX(kSkillX);
     if (Armature != nullptr) {
