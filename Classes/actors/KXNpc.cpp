@@ -25,10 +25,6 @@ constexpr int kMaterialWorth = 1;
 // The hero-level rise of an enemy's attack, per level.
 constexpr float kAttackRisePerLevel = 0.05f;
 
-const NpcDisplay& displayRow(int type) {
-    return npcDisplayTable[isNpcType(type) ? type : 0];
-}
-
 }  // namespace
 
 // ----- Creation -----------------------------------------------------------------------
@@ -50,7 +46,7 @@ bool KXNpc::init(stage::SpriteFrame* frame, int type) {
 
 void KXNpc::initChildSprite() {
     initValues();
-    const NpcDisplay& display = displayRow(NpcType);
+    const NpcDisplay& display = npcDisplayRow(NpcType);
     const char* name = getArmatureName(NpcType);
     Armature = name != nullptr ? stage::Armature::create(name) : nullptr;
     if (Armature == nullptr) {
@@ -104,7 +100,7 @@ void KXNpc::initValues() {
     if (!isNpcType(NpcType)) {
         STAGE_LOG_ERROR(kTag, "enemy type %d outside the kinds; it takes the first kind's stats", NpcType);
     }
-    const NpcStat& stat = npcStatTable[isNpcType(NpcType) ? NpcType : 0];
+    const NpcStat& stat = npcStatRow(NpcType);
     HpMax = static_cast<int>(stat.hp);
     Hp = HpMax;
     ExpWith = static_cast<int>(stat.exp);
@@ -117,7 +113,7 @@ void KXNpc::initValues() {
 
 void KXNpc::changeContentSize(int mode) {
     if (Armature == nullptr) return;
-    const NpcDisplay& display = displayRow(NpcType);
+    const NpcDisplay& display = npcDisplayRow(NpcType);
     const stage::Size& armatureSize = Armature->getContentSize();
     const float width = armatureSize.width * Armature->getScaleX() * display.bodyWidthFactor;
     const float height = armatureSize.height * Armature->getScaleY() * display.bodyHeightFactor;

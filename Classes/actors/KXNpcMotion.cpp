@@ -209,7 +209,7 @@ void KXNpc::speedUp() {
         return;
     }
     if (!IsBoss) {
-        setSpeedScale(npcStatTable[NpcType].chaseSpeedScale);
+        setSpeedScale(npcStatRow(NpcType).chaseSpeedScale);
         const bool standsToFight = NpcType == NPC_BOSS1_MOB || NpcType == NPC_MONSTER1_MOB;
         updateState(standsToFight ? NPC_STATE_STAND : NPC_STATE_RUN, false);
         return;
