@@ -7,7 +7,6 @@
 #include "stage/platform/GameRandom.h"
 #include "stage/skeletal/Armature.h"
 #include "stage/skeletal/ArmatureAnimation.h"
-#include "world/KXControlLayer.h"
 #include "world/KXGameMediator.h"
 
 namespace {
@@ -165,7 +164,7 @@ const char* KXNpc::getArmatureName(int type) {
 
 int KXNpc::getAttackValue(int value) {
     const int attack = value == 0 ? IAttackValue : value;
-    const KXActor* actor = hero();
+    const KXActor* actor = runHero();
     const int level = actor != nullptr ? actor->getLevel() : 0;
     // The product is taken as an integer first, the rise in single precision.
     const int product = attack * level;
@@ -200,11 +199,6 @@ stage::Rect KXNpc::boundingBox() const {
 }
 
 // ----- Run services -------------------------------------------------------------------------
-
-KXActor* KXNpc::hero() {
-    KXControlLayer* control = KXGameMediator::sharedMediator()->getControlLayer();
-    return control != nullptr ? control->getActor() : nullptr;
-}
 
 double KXNpc::randomUnit() {
     return stage::GameRandom::get().nextUnit();

@@ -264,8 +264,7 @@ public:
     KXNpc() = default;
 
 private:
-    // The run's layers through the registry; null outside a run.
-    static KXActor* hero();
+    // The run's layers through the registry; null outside a run (the hero is KXBox::runHero).
     static KXMapLayer* map();
     static KXEffectLayer* effects();
     // The run's random value in [0, 1), drawn now.

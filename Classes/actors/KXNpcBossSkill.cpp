@@ -232,7 +232,7 @@ void KXNpc::boss1SkillJump() {
 }
 
 void KXNpc::boss1SkillHitOnTheRoad() {
-    KXActor* actor = hero();
+    KXActor* actor = runHero();
     // A hero jumping above the line is spared.
     if (actor != nullptr && actor->getBottomPos().y < kGroundStrikeReach)
         actor->beHit(-getAttackValue(spreadOver(randomUnit(), kBoss1DamageBase, kBoss1DamageSpread)), this);
@@ -258,7 +258,7 @@ void KXNpc::boss2ShowSignLight() {
 }
 
 void KXNpc::boss2JudgeNext() {
-    KXActor* actor = hero();
+    KXActor* actor = runHero();
     if (actor != nullptr && actor->isTipsShow(kHeadTip))
         boss2ShowBlink();
     else
@@ -299,7 +299,7 @@ void KXNpc::boss2ShowHit() {
 void KXNpc::boss2ShowHitCallBack() {
     hideStreak();
     setIsIgnoreGravity(false);
-    KXActor* actor = hero();
+    KXActor* actor = runHero();
     if (actor == nullptr || !actor->isTipsShow(kHeadTip)) return;
     actor->beHit(-getAttackValue(spreadOver(randomUnit(), kDashDamageBase, kDashDamageSpread)), nullptr);
     actor->hideTipsOnHead(kHeadTip);
@@ -414,7 +414,7 @@ void KXNpc::boss5ShowRollOn() {
 
 // The roll reaches the hero wherever he is; only his protection spares him.
 void KXNpc::boss5RollOnHit() {
-    KXActor* actor = hero();
+    KXActor* actor = runHero();
     if (actor == nullptr) return;
     actor->beHit(-getAttackValue(spreadOver(randomUnit(), kRollDamageBase, kRollDamageSpread)), nullptr);
 }
@@ -497,7 +497,7 @@ void KXNpc::bossSkillEnd() {
         // The light ball; a hit may have taken it already.
         removeChildByTag(kSkillChildTag);
     } else if (BossSkillType == 1) {
-        if (KXActor* actor = hero()) actor->hideAllTips();
+        if (KXActor* actor = runHero()) actor->hideAllTips();
     }
     // Every step still pending, not only the first one found.
     if (Armature != nullptr) {

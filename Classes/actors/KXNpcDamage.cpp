@@ -102,7 +102,7 @@ void KXNpc::beHit(int value, bool knockBack) {
         showDamageLabel(value);
         return;
     }
-    KXActor* actor = hero();
+    KXActor* actor = runHero();
     if (actor == nullptr || actor->getHp() <= 0) return;
     updateHp(value);
     updateState(NPC_STATE_BE_HIT, true);
@@ -131,7 +131,7 @@ void KXNpc::superModeBehit() {
     gift->setIsIgnoreBlank(true);
     gift->setSpeedScale(kSuperModeGiftSpeedScale);
     gift->runAction(stage::ScaleTo::create(kSuperModeGiftGrowSeconds, kSuperModeGiftGrowScale));
-    gift->flyToAim(hero(), kSuperModeGiftFlySpeed);
+    gift->flyToAim(runHero(), kSuperModeGiftFlySpeed);
 }
 
 bool KXNpc::beHitWhenInSkill() {
@@ -303,7 +303,7 @@ void KXNpc::death() {
     if (getIsRemove()) return;
     deathEffect();
     if (effects() != nullptr) effects()->playAnimateForBomb(getWorldPos(stage::Vec2()), PARTICLE_SUCCEED);
-    KXActor* actor = hero();
+    KXActor* actor = runHero();
     if (IsBoss) {
         KXGameSound::sharedEngine()->playEffectById(SOUND_ENEMY_DEAD, false, false);
         if (actor != nullptr) {
@@ -329,7 +329,7 @@ void KXNpc::bombForCoinAndPower() {
     if (IsBoss)
         throwGiftWithType(registry->getGameType() == GAME_BLACK_HOLE ? kGiftsInBlackHoleRun
                                                                      : kGiftsInNormalRun);
-    KXActor* actor = hero();
+    KXActor* actor = runHero();
     if (actor != nullptr && !actor->getIsSuperMan() && registry->getGameHudLayer() != nullptr)
         registry->getGameHudLayer()->updateChangeBodyPowerWithAdd(
             (static_cast<float>(NpcType) * 0.2f + 0.2f) * 5);
@@ -368,7 +368,7 @@ void KXNpc::throwOneGift(int boxType, const stage::Vec2& target) {
     if (gift == nullptr) return;
     gift->setPosition(getPosition() + kGiftStartOffset);
     if (level->getBoxBatchNode() != nullptr) level->getBoxBatchNode()->addChild(gift, kGiftZ);
-    KXActor* actor = hero();
+    KXActor* actor = runHero();
     // In the plane the gift keeps the box defaults and stays in the air where it lands.
     if (actor == nullptr || !actor->getIsInPlane()) {
         gift->setIsIgnoreGravity(false);

@@ -226,7 +226,7 @@ void KXNpc::showBigSkillCallBack() {
 
 void KXNpc::showBigSkillCallBackForHit() {
     if (effects() != nullptr) effects()->playAnimateForBombSprite(kBigSkillImpact, BOMB_UP);
-    KXActor* actor = hero();
+    KXActor* actor = runHero();
     if (actor == nullptr) return;
     // The hero's hit handling reads where the blow came from: the boss stands in
     // the hero's place while he is struck.
@@ -248,7 +248,7 @@ void KXNpc::showSpikes() {
 
 void KXNpc::showSpikesCallBack() {
     updateState(idleState, true);
-    KXActor* actor = hero();
+    KXActor* actor = runHero();
     if (actor == nullptr) return;
     if (effects() != nullptr)
         effects()->playAnimateForBombSprite(stage::Vec2(actor->getPositionX(), kRoadLine), BOMB_SPIKES_UP);

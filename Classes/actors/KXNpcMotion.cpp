@@ -181,7 +181,7 @@ void KXNpc::update(float dt) {
 }
 
 void KXNpc::updateForEnemy(float /*dt*/) {
-    KXActor* actor = hero();
+    KXActor* actor = runHero();
     if (actor == nullptr) return;
     // Once the hero has run past, the enemy keeps him whatever the distance.
     if (actor->getPositionX() >= getPositionX()) return;
