@@ -4,10 +4,12 @@
 #include "actors/KXActor.h"
 #include "actors/PlaceholderFrame.h"
 #include "stage/base/Log.h"
+#include "stage/core/Layer.h"
 #include "stage/platform/GameRandom.h"
 #include "stage/skeletal/Armature.h"
 #include "stage/skeletal/ArmatureAnimation.h"
 #include "world/KXGameMediator.h"
+#include "world/KXMapLayer.h"
 
 namespace {
 
@@ -210,4 +212,15 @@ KXMapLayer* KXNpc::map() {
 
 KXEffectLayer* KXNpc::effects() {
     return KXGameMediator::sharedMediator()->getEffectLayer();
+}
+
+KXBox* KXNpc::placeBox(int boxType, int zOrder, const stage::Vec2& at) {
+    KXMapLayer* level = map();
+    // Checked before the pool hands out a box, which would then stay listed but never drawn.
+    if (level == nullptr || level->getBoxBatchNode() == nullptr) return nullptr;
+    KXBox* box = level->createBoxWithType(boxType);
+    if (box == nullptr) return nullptr;
+    box->setPosition(at);
+    level->getBoxBatchNode()->addChild(box, zOrder);
+    return box;
 }

@@ -251,8 +251,6 @@ private:
     void runSkillOnArmature(stage::Action* action);
     // `each` three times 2 s apart, 2 s more, then the end of the skill (on the armature).
     void repeatThreeTimesThenEnd(void (KXNpc::*each)());
-    // A hazard of the level's pool on its object layer, or null outside a run.
-    KXBox* layHazard(int boxType, int zOrder, const stage::Vec2& at);
     // Two warning signs or rattans on the lowest road ahead of the boss.
     void layTwoOnRoad(int boxType);
     // A shot of the fight tick's bombs at the enemy's point, with the enemy's look.
@@ -267,6 +265,8 @@ private:
     // The run's layers through the registry; null outside a run (the hero is KXBox::runHero).
     static KXMapLayer* map();
     static KXEffectLayer* effects();
+    // A road object of the level's pool placed on its object layer, or null outside a run.
+    static KXBox* placeBox(int boxType, int zOrder, const stage::Vec2& at);
     // The run's random value in [0, 1), drawn now.
     static double randomUnit();
 

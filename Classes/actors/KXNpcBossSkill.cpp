@@ -183,20 +183,10 @@ void KXNpc::repeatThreeTimesThenEnd(void (KXNpc::*each)()) {
         stage::DelayTime::create(kRepeatGapSeconds), step([this] { bossSkillEnd(); })));
 }
 
-KXBox* KXNpc::layHazard(int boxType, int zOrder, const stage::Vec2& at) {
-    KXMapLayer* level = map();
-    if (level == nullptr || level->getBoxBatchNode() == nullptr) return nullptr;
-    KXBox* hazard = level->createBoxWithType(boxType);
-    if (hazard == nullptr) return nullptr;
-    hazard->setPosition(at);
-    level->getBoxBatchNode()->addChild(hazard, zOrder);
-    return hazard;
-}
-
 void KXNpc::layTwoOnRoad(int boxType) {
     for (int i = 0; i < kRoadHazardsAtATime; ++i) {
         const float x = kRoadHazardX + static_cast<float>(randomUnit()) * kRoadHazardSpread;
-        KXBox* hazard = layHazard(boxType, kRoadHazardZ, stage::Vec2(x, kLowestRoadY));
+        KXBox* hazard = placeBox(boxType, kRoadHazardZ, stage::Vec2(x, kLowestRoadY));
         if (hazard == nullptr) continue;
         hazard->setAttackValue(
             getAttackValue(spreadOver(randomUnit(), kRoadHazardDamageBase, kRoadHazardDamageSpread)));
@@ -362,7 +352,7 @@ void KXNpc::boss4ShowGatherCo2CallBack() {
 
 void KXNpc::boss4ShowIce() {
     for (int i = 0; i < kIcePerDrop; ++i) {
-        KXBox* ice = layHazard(BOX_ICE, kFallingHazardZ, getPosition() + kIceOffset);
+        KXBox* ice = placeBox(BOX_ICE, kFallingHazardZ, getPosition() + kIceOffset);
         if (ice == nullptr) continue;
         ice->setAttackValue(getAttackValue(spreadOver(randomUnit(), kIceDamageBase, kIceDamageSpread)));
         ice->setIsIgnoreBarrier(false);
@@ -420,7 +410,7 @@ void KXNpc::boss5RollOnHit() {
 }
 
 void KXNpc::boss5ShowFireOn() {
-    KXBox* fire = layHazard(BOX_FIRE, kFallingHazardZ, getPosition());
+    KXBox* fire = placeBox(BOX_FIRE, kFallingHazardZ, getPosition());
     if (fire == nullptr) return;
     fire->setAttackValue(getAttackValue(spreadOver(randomUnit(), kFireDamageBase, kFireDamageSpread)));
     fire->setIsIgnoreBarrier(false);
@@ -449,7 +439,7 @@ void KXNpc::boss6ShowHammerOnRoad() {
 
 void KXNpc::boss6ShowFlyToLeft() {
     const stage::Vec2 at(getPositionX() + kHammerOffsetX, kLowestRoadY);
-    if (KXBox* hammer = layHazard(BOX_HAMMER, kFallingHazardZ, at)) {
+    if (KXBox* hammer = placeBox(BOX_HAMMER, kFallingHazardZ, at)) {
         if (Armature != nullptr) hammer->setScale(Armature->getScale());
         hammer->setAnchorPoint(kHammerAnchor);
         hammer->setAttackValue(

@@ -119,11 +119,8 @@ void KXNpc::updateHp(int value) {
 }
 
 void KXNpc::superModeBehit() {
-    KXMapLayer* level = map();
-    KXBox* gift = level != nullptr ? level->createBoxWithType(BOX_GIFT_GOLD) : nullptr;
+    KXBox* gift = placeBox(BOX_GIFT_GOLD, kGiftZ, getPosition() + kSuperModeGiftOffset);
     if (gift == nullptr) return;
-    gift->setPosition(getPosition() + kSuperModeGiftOffset);
-    if (level->getBoxBatchNode() != nullptr) level->getBoxBatchNode()->addChild(gift, kGiftZ);
     gift->setScale(kSuperModeGiftScale);
     gift->setAttackValue(static_cast<int>(randomUnit() * 10));
     gift->setIsIgnoreGravity(true);
@@ -363,11 +360,8 @@ void KXNpc::throwGiftWithType(int count) {
 }
 
 void KXNpc::throwOneGift(int boxType, const stage::Vec2& target) {
-    KXMapLayer* level = map();
-    KXBox* gift = level != nullptr ? level->createBoxWithType(boxType) : nullptr;
+    KXBox* gift = placeBox(boxType, kGiftZ, getPosition() + kGiftStartOffset);
     if (gift == nullptr) return;
-    gift->setPosition(getPosition() + kGiftStartOffset);
-    if (level->getBoxBatchNode() != nullptr) level->getBoxBatchNode()->addChild(gift, kGiftZ);
     KXActor* actor = runHero();
     // In the plane the gift keeps the box defaults and stays in the air where it lands.
     if (actor == nullptr || !actor->getIsInPlane()) {
