@@ -9,6 +9,7 @@
 #include "stage/base/Geometry.h"
 #include "stage/skeletal/ArmatureAnimation.h"
 #include "world/KXBox.h"
+#include "world/KXMapLayerTables.h"
 
 class KXActor;
 class KXEffectLayer;
@@ -262,6 +263,11 @@ public:
     KXNpc() = default;
 
 private:
+    // The lowest road's stand line, and the height below which a hero's feet are
+    // still on that road: the boss-1 slam and the spikes strike only there.
+    static constexpr float kLowestRoadY = static_cast<float>(roadStandHeightTable[0]);
+    static constexpr float kLowestRoadReach = kLowestRoadY + 80;
+
     // The run's layers through the registry; null outside a run (the hero is KXBox::runHero).
     static KXMapLayer* map();
     static KXEffectLayer* effects();

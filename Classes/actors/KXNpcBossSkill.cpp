@@ -24,10 +24,6 @@ constexpr const char* kTag = "npc";
 // Where a boss rests between skills, in the world holder.
 constexpr stage::Vec2 kRestingSpot = {700, 170};
 constexpr float kSkillX = 700;
-// The height of the lowest road's stand line.
-constexpr float kLowestRoadY = 75;
-// A hero whose feet are below this line is on the lowest road (75 + 80).
-constexpr float kGroundStrikeReach = 155;
 
 constexpr float kRiseSeconds = 0.7f;
 constexpr float kRepeatGapSeconds = 2.0f;
@@ -224,7 +220,7 @@ void KXNpc::boss1SkillJump() {
 void KXNpc::boss1SkillHitOnTheRoad() {
     KXActor* actor = runHero();
     // A hero jumping above the line is spared.
-    if (actor != nullptr && actor->getBottomPos().y < kGroundStrikeReach)
+    if (actor != nullptr && actor->getBottomPos().y < kLowestRoadReach)
         actor->beHit(-getAttackValue(spreadOver(randomUnit(), kBoss1DamageBase, kBoss1DamageSpread)), this);
     runSkillOnSelf(
         stage::Sequence::create(stage::DelayTime::create(kBoss1EndDelay), step([this] { bossSkillEnd(); })));

@@ -42,8 +42,6 @@ constexpr stage::Vec2 kBigSkillImpact = {264, 75};
 constexpr float kBigSkillHighestHero = 100;
 constexpr int kBigSkillDamageBase = 2000;
 constexpr int kBigSkillDamageSpread = 3000;
-constexpr float kRoadLine = 75;
-constexpr float kSpikesReach = 75 + 80;
 constexpr int kSpikesDamageBase = 100;
 constexpr int kSpikesDamageSpread = 1000;
 
@@ -251,10 +249,10 @@ void KXNpc::showSpikesCallBack() {
     KXActor* actor = runHero();
     if (actor == nullptr) return;
     if (effects() != nullptr)
-        effects()->playAnimateForBombSprite(stage::Vec2(actor->getPositionX(), kRoadLine), BOMB_SPIKES_UP);
+        effects()->playAnimateForBombSprite(stage::Vec2(actor->getPositionX(), kLowestRoadY), BOMB_SPIKES_UP);
     const stage::Vec2 noted = getPosition();
     setPosition(actor->getPosition());
-    if (actor->getBottomPos().y < kSpikesReach) {
+    if (actor->getBottomPos().y < kLowestRoadReach) {
         const int v = static_cast<int>(kSpikesDamageSpread * randomUnit() + kSpikesDamageBase);
         actor->beHit(-getAttackValue(v), this);
     }
