@@ -15,8 +15,6 @@ namespace {
 
 constexpr const char* kTag = "npc";
 
-constexpr float kRoadGravity = 3500;
-constexpr float kFlyingGravity = 350;
 constexpr int kBodySizeMode = 2;
 
 constexpr int kGoldWorth = 100;

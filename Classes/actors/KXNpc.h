@@ -34,6 +34,13 @@ public:
     // A bone that has broken off.
     static constexpr int kBrokenBoneTag = 13;
 
+    // Gravities: an enemy on foot, a flying one, and a flyer weighed down (a boss
+    // whose wings broke; the gravity bomb falls as fast). The fight tick takes any
+    // gravity below the road's for a flying enemy.
+    static constexpr float kRoadGravity = 3500;
+    static constexpr float kFlyingGravity = 350;
+    static constexpr float kHeavyFlyingGravity = 875;
+
     // ----- Creation and kinds -----------------------------------------------------
 
     // An enemy of an NPC_TYPE on the placeholder frame; null (logged) when the frame is missing.

@@ -116,7 +116,6 @@ constexpr float kStreakSeconds = 0.12f;
 constexpr float kLungeSeconds = 1.0f;
 constexpr float kLungeBackSeconds = 0.5f;
 constexpr float kBombScale = 0.5f;
-constexpr float kGravityBombGravity = 875;
 constexpr stage::Vec2 kRotateBombStart = {850, 300};
 constexpr float kRotateBombTurn = -360;
 constexpr int kRotateBombAttack = 800;
@@ -553,7 +552,7 @@ void KXNpc::showGravityBomb(int boxType) {
     if (shot == nullptr) return;
     shot->setSpeedScale(getSpeedScale());
     shot->showSelfEffect(0);
-    shot->setGravity(kGravityBombGravity);
+    shot->setGravity(kHeavyFlyingGravity);
 }
 
 KXBox* KXNpc::showGravityCollideBomb(int boxType, float scale, float speedScale) {

@@ -42,9 +42,6 @@ constexpr int kWorldHolderTag = 1;
 constexpr int kDeathHolderZ = 1000;
 constexpr float kDeathHolderSeconds = 0.85f;
 
-constexpr float kWingsBrokenGravity = 875;
-constexpr float kOnFootGravity = 3500;
-
 // The super-mode boss's small gold gift.
 constexpr stage::Vec2 kSuperModeGiftOffset = {0, 50};
 constexpr float kSuperModeGiftScale = 0.3f;
@@ -238,10 +235,10 @@ const char* KXNpc::getBombPartName(int index) {
 void KXNpc::SpecialChangeWithPartBomb() {
     const char* part = getWeakRectName(WeakRank);
     if (part == nullptr || std::strcmp(part, "wings") != 0) return;
-    if (NpcType == NPC_PET1_KING || NpcType == NPC_PET2_KING) setGravity(kWingsBrokenGravity);
+    if (NpcType == NPC_PET1_KING || NpcType == NPC_PET2_KING) setGravity(kHeavyFlyingGravity);
     if (NpcType == NPC_BOSS1_KING) {
         // It lands and fights on foot.
-        setGravity(kOnFootGravity);
+        setGravity(kRoadGravity);
         idleState = NPC_STATE_RUN;
     }
 }

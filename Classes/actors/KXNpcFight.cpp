@@ -20,9 +20,6 @@ namespace {
 // The window's height in the design space: the flying kinds bob between shares of it.
 constexpr float kWindowHeight = 480;
 
-// The road's gravity: a flying kind has less until its wings break.
-constexpr float kRoadGravity = 3500;
-
 // Fell into a gap: put back in the sky.
 constexpr float kFellBelowY = -400;
 constexpr stage::Vec2 kBackFromGapPoint = {650, 250};
