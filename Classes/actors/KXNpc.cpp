@@ -204,6 +204,10 @@ double KXNpc::randomUnit() {
     return stage::GameRandom::get().nextUnit();
 }
 
+int KXNpc::drawDamage(int base, int spread) {
+    return static_cast<int>(randomUnit() * spread + base);
+}
+
 KXMapLayer* KXNpc::map() {
     return KXGameMediator::sharedMediator()->getMapLayer();
 }

@@ -282,6 +282,8 @@ private:
     static KXBox* placeBox(int boxType, int zOrder, const stage::Vec2& at);
     // The run's random value in [0, 1), drawn now.
     static double randomUnit();
+    // A fresh draw spread over [base, base + spread), truncated: the strikes' damage.
+    static int drawDamage(int base, int spread);
 
     // Steps of the algorithms above, in the files of their concern.
     void meleeHit();

@@ -120,11 +120,6 @@ constexpr stage::Vec2 kRotateBombStart = {850, 300};
 constexpr float kRotateBombTurn = -360;
 constexpr int kRotateBombAttack = 800;
 
-// A draw in [0, 1) spread over [base, base + spread), truncated as the skills read it.
-int spreadOver(double r, int base, int spread) {
-    return static_cast<int>(r * spread + base);
-}
-
 stage::CallFunc* step(std::function<void()> callback) {
     return stage::CallFunc::create(std::move(callback));
 }
@@ -183,8 +178,7 @@ void KXNpc::layTwoOnRoad(int boxType) {
         const float x = kRoadHazardX + static_cast<float>(randomUnit()) * kRoadHazardSpread;
         KXBox* hazard = placeBox(boxType, kRoadHazardZ, stage::Vec2(x, kLowestRoadY));
         if (hazard == nullptr) continue;
-        hazard->setAttackValue(
-            getAttackValue(spreadOver(randomUnit(), kRoadHazardDamageBase, kRoadHazardDamageSpread)));
+        hazard->setAttackValue(getAttackValue(drawDamage(kRoadHazardDamageBase, kRoadHazardDamageSpread)));
         hazard->showSelfEffect(0);
     }
 }
@@ -220,7 +214,7 @@ void KXNpc::boss1SkillHitOnTheRoad() {
     KXActor* actor = runHero();
     // A hero jumping above the line is spared.
     if (actor != nullptr && actor->getBottomPos().y < kLowestRoadReach)
-        actor->beHit(-getAttackValue(spreadOver(randomUnit(), kBoss1DamageBase, kBoss1DamageSpread)), this);
+        actor->beHit(-getAttackValue(drawDamage(kBoss1DamageBase, kBoss1DamageSpread)), this);
     runSkillOnSelf(
         stage::Sequence::create(stage::DelayTime::create(kBoss1EndDelay), step([this] { bossSkillEnd(); })));
 }
@@ -286,7 +280,7 @@ void KXNpc::boss2ShowHitCallBack() {
     setIsIgnoreGravity(false);
     KXActor* actor = runHero();
     if (actor == nullptr || !actor->isTipsShow(kHeadTip)) return;
-    actor->beHit(-getAttackValue(spreadOver(randomUnit(), kDashDamageBase, kDashDamageSpread)), nullptr);
+    actor->beHit(-getAttackValue(drawDamage(kDashDamageBase, kDashDamageSpread)), nullptr);
     actor->hideTipsOnHead(kHeadTip);
     if (effects() != nullptr) effects()->playAnimateForBomb(actor->getPosition(), PARTICLE_112);
 }
@@ -349,7 +343,7 @@ void KXNpc::boss4ShowIce() {
     for (int i = 0; i < kIcePerDrop; ++i) {
         KXBox* ice = placeBox(BOX_ICE, kFallingHazardZ, getPosition() + kIceOffset);
         if (ice == nullptr) continue;
-        ice->setAttackValue(getAttackValue(spreadOver(randomUnit(), kIceDamageBase, kIceDamageSpread)));
+        ice->setAttackValue(getAttackValue(drawDamage(kIceDamageBase, kIceDamageSpread)));
         ice->setIsIgnoreBarrier(false);
         ice->setIsIgnoreGravity(false);
         ice->showSelfEffect(0);
@@ -401,13 +395,13 @@ void KXNpc::boss5ShowRollOn() {
 void KXNpc::boss5RollOnHit() {
     KXActor* actor = runHero();
     if (actor == nullptr) return;
-    actor->beHit(-getAttackValue(spreadOver(randomUnit(), kRollDamageBase, kRollDamageSpread)), nullptr);
+    actor->beHit(-getAttackValue(drawDamage(kRollDamageBase, kRollDamageSpread)), nullptr);
 }
 
 void KXNpc::boss5ShowFireOn() {
     KXBox* fire = placeBox(BOX_FIRE, kFallingHazardZ, getPosition());
     if (fire == nullptr) return;
-    fire->setAttackValue(getAttackValue(spreadOver(randomUnit(), kFireDamageBase, kFireDamageSpread)));
+    fire->setAttackValue(getAttackValue(drawDamage(kFireDamageBase, kFireDamageSpread)));
     fire->setIsIgnoreBarrier(false);
     fire->setIsIgnoreGravity(false);
     fire->showSelfEffect(0);
@@ -437,8 +431,7 @@ void KXNpc::boss6ShowFlyToLeft() {
     if (KXBox* hammer = placeBox(BOX_HAMMER, kFallingHazardZ, at)) {
         if (Armature != nullptr) hammer->setScale(Armature->getScale());
         hammer->setAnchorPoint(kHammerAnchor);
-        hammer->setAttackValue(
-            getAttackValue(spreadOver(randomUnit(), kHammerDamageBase, kHammerDamageSpread)));
+        hammer->setAttackValue(getAttackValue(drawDamage(kHammerDamageBase, kHammerDamageSpread)));
         hammer->setIsIgnoreBarrier(false);
         hammer->setIsIgnoreGravity(false);
         hammer->showSelfEffect(0);

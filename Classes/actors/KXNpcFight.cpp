@@ -230,7 +230,7 @@ void KXNpc::showBigSkillCallBackForHit() {
     const bool struck = actor->getPosition().distance(kBigSkillImpact) < static_cast<float>(AttackRange) &&
                         actor->getPositionY() <= kBigSkillHighestHero;
     if (struck) {
-        const int v = static_cast<int>(kBigSkillDamageSpread * randomUnit() + kBigSkillDamageBase);
+        const int v = drawDamage(kBigSkillDamageBase, kBigSkillDamageSpread);
         actor->beHit(-getAttackValue(v), this);
     }
     setPosition(noted);
@@ -250,7 +250,7 @@ void KXNpc::showSpikesCallBack() {
     const stage::Vec2 noted = getPosition();
     setPosition(actor->getPosition());
     if (actor->getBottomPos().y < kLowestRoadReach) {
-        const int v = static_cast<int>(kSpikesDamageSpread * randomUnit() + kSpikesDamageBase);
+        const int v = drawDamage(kSpikesDamageBase, kSpikesDamageSpread);
         actor->beHit(-getAttackValue(v), this);
     }
     setPosition(noted);
@@ -280,7 +280,7 @@ void KXNpc::showHuiLiBullet() {
 void KXNpc::showGreenLight() {
     KXBox* shot = addShot(BOX_GREEN_LIGHT, getPosition() + kGreenLightOffset);
     if (shot == nullptr) return;
-    const int v = static_cast<int>(kGreenLightDamageSpread * randomUnit() + kGreenLightDamageBase);
+    const int v = drawDamage(kGreenLightDamageBase, kGreenLightDamageSpread);
     shot->setAttackValue(getAttackValue(v));
     shot->showSelfEffect(0);
     shot->setIsCanBeDestroyed(false);
