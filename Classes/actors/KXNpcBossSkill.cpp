@@ -472,7 +472,7 @@ void KXNpc::boss8ShowSignOnRoad() {
 void KXNpc::bossSkillEnd() {
     hideStreak();
     if (BossSkillType == 2) {
-        // The light ball; a hit may have taken it already.
+        // The light ball.
         removeChildByTag(kSkillChildTag);
     } else if (BossSkillType == 1) {
         if (KXActor* actor = runHero()) actor->hideAllTips();

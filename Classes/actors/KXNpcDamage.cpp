@@ -141,8 +141,7 @@ bool KXNpc::beHitWhenInSkill() {
             // The boss takes the damage without flinching.
             return true;
         case 2:
-            // A hit breaks the light-ball skill.
-            removeChildByTag(kSkillChildTag);
+            // A hit breaks the light-ball skill; its end takes the ball away.
             bossSkillEnd();
             return false;
         default:
