@@ -3,8 +3,6 @@
 // draws its random value only when the step before it is reached.
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 
 #include "actors/KXActor.h"
 #include "actors/KXNpc.h"
