@@ -4,18 +4,17 @@
 #include "actors/KXActor.h"
 #include "actors/PlaceholderFrame.h"
 #include "stage/base/Log.h"
+#include "stage/core/Layer.h"
 #include "stage/platform/GameRandom.h"
 #include "stage/skeletal/Armature.h"
 #include "stage/skeletal/ArmatureAnimation.h"
-#include "world/KXControlLayer.h"
 #include "world/KXGameMediator.h"
+#include "world/KXMapLayer.h"
 
 namespace {
 
 constexpr const char* kTag = "npc";
 
-constexpr float kRoadGravity = 3500;
-constexpr float kFlyingGravity = 350;
 constexpr int kBodySizeMode = 2;
 
 constexpr int kGoldWorth = 100;
@@ -24,10 +23,6 @@ constexpr int kMaterialWorth = 1;
 
 // The hero-level rise of an enemy's attack, per level.
 constexpr float kAttackRisePerLevel = 0.05f;
-
-const NpcDisplay& displayRow(int type) {
-    return npcDisplayTable[isNpcType(type) ? type : 0];
-}
 
 }  // namespace
 
@@ -50,7 +45,7 @@ bool KXNpc::init(stage::SpriteFrame* frame, int type) {
 
 void KXNpc::initChildSprite() {
     initValues();
-    const NpcDisplay& display = displayRow(NpcType);
+    const NpcDisplay& display = npcDisplayRow(NpcType);
     const char* name = getArmatureName(NpcType);
     Armature = name != nullptr ? stage::Armature::create(name) : nullptr;
     if (Armature == nullptr) {
@@ -104,7 +99,7 @@ void KXNpc::initValues() {
     if (!isNpcType(NpcType)) {
         STAGE_LOG_ERROR(kTag, "enemy type %d outside the kinds; it takes the first kind's stats", NpcType);
     }
-    const NpcStat& stat = npcStatTable[isNpcType(NpcType) ? NpcType : 0];
+    const NpcStat& stat = npcStatRow(NpcType);
     HpMax = static_cast<int>(stat.hp);
     Hp = HpMax;
     ExpWith = static_cast<int>(stat.exp);
@@ -117,7 +112,7 @@ void KXNpc::initValues() {
 
 void KXNpc::changeContentSize(int mode) {
     if (Armature == nullptr) return;
-    const NpcDisplay& display = displayRow(NpcType);
+    const NpcDisplay& display = npcDisplayRow(NpcType);
     const stage::Size& armatureSize = Armature->getContentSize();
     const float width = armatureSize.width * Armature->getScaleX() * display.bodyWidthFactor;
     const float height = armatureSize.height * Armature->getScaleY() * display.bodyHeightFactor;
@@ -169,7 +164,7 @@ const char* KXNpc::getArmatureName(int type) {
 
 int KXNpc::getAttackValue(int value) {
     const int attack = value == 0 ? IAttackValue : value;
-    const KXActor* actor = hero();
+    const KXActor* actor = runHero();
     const int level = actor != nullptr ? actor->getLevel() : 0;
     // The product is taken as an integer first, the rise in single precision.
     const int product = attack * level;
@@ -205,13 +200,12 @@ stage::Rect KXNpc::boundingBox() const {
 
 // ----- Run services -------------------------------------------------------------------------
 
-KXActor* KXNpc::hero() {
-    KXControlLayer* control = KXGameMediator::sharedMediator()->getControlLayer();
-    return control != nullptr ? control->getActor() : nullptr;
-}
-
 double KXNpc::randomUnit() {
     return stage::GameRandom::get().nextUnit();
+}
+
+int KXNpc::drawDamage(int base, int spread) {
+    return static_cast<int>(randomUnit() * spread + base);
 }
 
 KXMapLayer* KXNpc::map() {
@@ -220,4 +214,15 @@ KXMapLayer* KXNpc::map() {
 
 KXEffectLayer* KXNpc::effects() {
     return KXGameMediator::sharedMediator()->getEffectLayer();
+}
+
+KXBox* KXNpc::placeBox(int boxType, int zOrder, const stage::Vec2& at) {
+    KXMapLayer* level = map();
+    // Checked before the pool hands out a box, which would then stay listed but never drawn.
+    if (level == nullptr || level->getBoxBatchNode() == nullptr) return nullptr;
+    KXBox* box = level->createBoxWithType(boxType);
+    if (box == nullptr) return nullptr;
+    box->setPosition(at);
+    level->getBoxBatchNode()->addChild(box, zOrder);
+    return box;
 }

@@ -9,6 +9,7 @@
 #include "stage/base/Geometry.h"
 #include "stage/skeletal/ArmatureAnimation.h"
 #include "world/KXBox.h"
+#include "world/KXMapLayerTables.h"
 
 class KXActor;
 class KXEffectLayer;
@@ -32,6 +33,13 @@ public:
     static constexpr int kSkillChildTag = 14;
     // A bone that has broken off.
     static constexpr int kBrokenBoneTag = 13;
+
+    // Gravities: an enemy on foot, a flying one, and a flyer weighed down (a boss
+    // whose wings broke; the gravity bomb falls as fast). The fight tick takes any
+    // gravity below the road's for a flying enemy.
+    static constexpr float kRoadGravity = 3500;
+    static constexpr float kFlyingGravity = 350;
+    static constexpr float kHeavyFlyingGravity = 875;
 
     // ----- Creation and kinds -----------------------------------------------------
 
@@ -251,8 +259,6 @@ private:
     void runSkillOnArmature(stage::Action* action);
     // `each` three times 2 s apart, 2 s more, then the end of the skill (on the armature).
     void repeatThreeTimesThenEnd(void (KXNpc::*each)());
-    // A hazard of the level's pool on its object layer, or null outside a run.
-    KXBox* layHazard(int boxType, int zOrder, const stage::Vec2& at);
     // Two warning signs or rattans on the lowest road ahead of the boss.
     void layTwoOnRoad(int boxType);
     // A shot of the fight tick's bombs at the enemy's point, with the enemy's look.
@@ -264,12 +270,20 @@ public:
     KXNpc() = default;
 
 private:
-    // The run's layers through the registry; null outside a run.
-    static KXActor* hero();
+    // The lowest road's stand line, and the height below which a hero's feet are
+    // still on that road: the boss-1 slam and the spikes strike only there.
+    static constexpr float kLowestRoadY = static_cast<float>(roadStandHeightTable[0]);
+    static constexpr float kLowestRoadReach = kLowestRoadY + 80;
+
+    // The run's layers through the registry; null outside a run (the hero is KXBox::runHero).
     static KXMapLayer* map();
     static KXEffectLayer* effects();
+    // A road object of the level's pool placed on its object layer, or null outside a run.
+    static KXBox* placeBox(int boxType, int zOrder, const stage::Vec2& at);
     // The run's random value in [0, 1), drawn now.
     static double randomUnit();
+    // A fresh draw spread over [base, base + spread), truncated: the strikes' damage.
+    static int drawDamage(int base, int spread);
 
     // Steps of the algorithms above, in the files of their concern.
     void meleeHit();

@@ -24,10 +24,6 @@ constexpr const char* kTag = "npc";
 // Where a boss rests between skills, in the world holder.
 constexpr stage::Vec2 kRestingSpot = {700, 170};
 constexpr float kSkillX = 700;
-// The height of the lowest road's stand line.
-constexpr float kLowestRoadY = 75;
-// A hero whose feet are below this line is on the lowest road (75 + 80).
-constexpr float kGroundStrikeReach = 155;
 
 constexpr float kRiseSeconds = 0.7f;
 constexpr float kRepeatGapSeconds = 2.0f;
@@ -120,15 +116,9 @@ constexpr float kStreakSeconds = 0.12f;
 constexpr float kLungeSeconds = 1.0f;
 constexpr float kLungeBackSeconds = 0.5f;
 constexpr float kBombScale = 0.5f;
-constexpr float kGravityBombGravity = 875;
 constexpr stage::Vec2 kRotateBombStart = {850, 300};
 constexpr float kRotateBombTurn = -360;
 constexpr int kRotateBombAttack = 800;
-
-// A draw in [0, 1) spread over [base, base + spread), truncated as the skills read it.
-int spreadOver(double r, int base, int spread) {
-    return static_cast<int>(r * spread + base);
-}
 
 stage::CallFunc* step(std::function<void()> callback) {
     return stage::CallFunc::create(std::move(callback));
@@ -183,23 +173,12 @@ void KXNpc::repeatThreeTimesThenEnd(void (KXNpc::*each)()) {
         stage::DelayTime::create(kRepeatGapSeconds), step([this] { bossSkillEnd(); })));
 }
 
-KXBox* KXNpc::layHazard(int boxType, int zOrder, const stage::Vec2& at) {
-    KXMapLayer* level = map();
-    if (level == nullptr || level->getBoxBatchNode() == nullptr) return nullptr;
-    KXBox* hazard = level->createBoxWithType(boxType);
-    if (hazard == nullptr) return nullptr;
-    hazard->setPosition(at);
-    level->getBoxBatchNode()->addChild(hazard, zOrder);
-    return hazard;
-}
-
 void KXNpc::layTwoOnRoad(int boxType) {
     for (int i = 0; i < kRoadHazardsAtATime; ++i) {
         const float x = kRoadHazardX + static_cast<float>(randomUnit()) * kRoadHazardSpread;
-        KXBox* hazard = layHazard(boxType, kRoadHazardZ, stage::Vec2(x, kLowestRoadY));
+        KXBox* hazard = placeBox(boxType, kRoadHazardZ, stage::Vec2(x, kLowestRoadY));
         if (hazard == nullptr) continue;
-        hazard->setAttackValue(
-            getAttackValue(spreadOver(randomUnit(), kRoadHazardDamageBase, kRoadHazardDamageSpread)));
+        hazard->setAttackValue(getAttackValue(drawDamage(kRoadHazardDamageBase, kRoadHazardDamageSpread)));
         hazard->showSelfEffect(0);
     }
 }
@@ -232,10 +211,10 @@ void KXNpc::boss1SkillJump() {
 }
 
 void KXNpc::boss1SkillHitOnTheRoad() {
-    KXActor* actor = hero();
+    KXActor* actor = runHero();
     // A hero jumping above the line is spared.
-    if (actor != nullptr && actor->getBottomPos().y < kGroundStrikeReach)
-        actor->beHit(-getAttackValue(spreadOver(randomUnit(), kBoss1DamageBase, kBoss1DamageSpread)), this);
+    if (actor != nullptr && actor->getBottomPos().y < kLowestRoadReach)
+        actor->beHit(-getAttackValue(drawDamage(kBoss1DamageBase, kBoss1DamageSpread)), this);
     runSkillOnSelf(
         stage::Sequence::create(stage::DelayTime::create(kBoss1EndDelay), step([this] { bossSkillEnd(); })));
 }
@@ -258,7 +237,7 @@ void KXNpc::boss2ShowSignLight() {
 }
 
 void KXNpc::boss2JudgeNext() {
-    KXActor* actor = hero();
+    KXActor* actor = runHero();
     if (actor != nullptr && actor->isTipsShow(kHeadTip))
         boss2ShowBlink();
     else
@@ -266,8 +245,14 @@ void KXNpc::boss2JudgeNext() {
 }
 
 // Also the hero's answer to the green light, at once: the pending judgement goes
-// with the armature's other skill actions.
+// with the armature's other skill actions. A light still flying when its skill
+// ended strikes all the same; the blink and dash then take the skill up again,
+// so the boss's chase leaves them alone and they end in bossSkillEnd.
 void KXNpc::boss2ShowBlink() {
+    if (!IsInBigSkill) {
+        IsInBigSkill = true;
+        BossSkillType = 1;
+    }
     if (Armature != nullptr) Armature->stopAllActionsByTag(kBossSkillActionTag);
     setPositionX(kSkillX);
     if (Armature != nullptr) {
@@ -293,9 +278,9 @@ void KXNpc::boss2ShowHit() {
 void KXNpc::boss2ShowHitCallBack() {
     hideStreak();
     setIsIgnoreGravity(false);
-    KXActor* actor = hero();
+    KXActor* actor = runHero();
     if (actor == nullptr || !actor->isTipsShow(kHeadTip)) return;
-    actor->beHit(-getAttackValue(spreadOver(randomUnit(), kDashDamageBase, kDashDamageSpread)), nullptr);
+    actor->beHit(-getAttackValue(drawDamage(kDashDamageBase, kDashDamageSpread)), nullptr);
     actor->hideTipsOnHead(kHeadTip);
     if (effects() != nullptr) effects()->playAnimateForBomb(actor->getPosition(), PARTICLE_112);
 }
@@ -356,9 +341,9 @@ void KXNpc::boss4ShowGatherCo2CallBack() {
 
 void KXNpc::boss4ShowIce() {
     for (int i = 0; i < kIcePerDrop; ++i) {
-        KXBox* ice = layHazard(BOX_ICE, kFallingHazardZ, getPosition() + kIceOffset);
+        KXBox* ice = placeBox(BOX_ICE, kFallingHazardZ, getPosition() + kIceOffset);
         if (ice == nullptr) continue;
-        ice->setAttackValue(getAttackValue(spreadOver(randomUnit(), kIceDamageBase, kIceDamageSpread)));
+        ice->setAttackValue(getAttackValue(drawDamage(kIceDamageBase, kIceDamageSpread)));
         ice->setIsIgnoreBarrier(false);
         ice->setIsIgnoreGravity(false);
         ice->showSelfEffect(0);
@@ -408,15 +393,15 @@ void KXNpc::boss5ShowRollOn() {
 
 // The roll reaches the hero wherever he is; only his protection spares him.
 void KXNpc::boss5RollOnHit() {
-    KXActor* actor = hero();
+    KXActor* actor = runHero();
     if (actor == nullptr) return;
-    actor->beHit(-getAttackValue(spreadOver(randomUnit(), kRollDamageBase, kRollDamageSpread)), nullptr);
+    actor->beHit(-getAttackValue(drawDamage(kRollDamageBase, kRollDamageSpread)), nullptr);
 }
 
 void KXNpc::boss5ShowFireOn() {
-    KXBox* fire = layHazard(BOX_FIRE, kFallingHazardZ, getPosition());
+    KXBox* fire = placeBox(BOX_FIRE, kFallingHazardZ, getPosition());
     if (fire == nullptr) return;
-    fire->setAttackValue(getAttackValue(spreadOver(randomUnit(), kFireDamageBase, kFireDamageSpread)));
+    fire->setAttackValue(getAttackValue(drawDamage(kFireDamageBase, kFireDamageSpread)));
     fire->setIsIgnoreBarrier(false);
     fire->setIsIgnoreGravity(false);
     fire->showSelfEffect(0);
@@ -443,11 +428,10 @@ void KXNpc::boss6ShowHammerOnRoad() {
 
 void KXNpc::boss6ShowFlyToLeft() {
     const stage::Vec2 at(getPositionX() + kHammerOffsetX, kLowestRoadY);
-    if (KXBox* hammer = layHazard(BOX_HAMMER, kFallingHazardZ, at)) {
+    if (KXBox* hammer = placeBox(BOX_HAMMER, kFallingHazardZ, at)) {
         if (Armature != nullptr) hammer->setScale(Armature->getScale());
         hammer->setAnchorPoint(kHammerAnchor);
-        hammer->setAttackValue(
-            getAttackValue(spreadOver(randomUnit(), kHammerDamageBase, kHammerDamageSpread)));
+        hammer->setAttackValue(getAttackValue(drawDamage(kHammerDamageBase, kHammerDamageSpread)));
         hammer->setIsIgnoreBarrier(false);
         hammer->setIsIgnoreGravity(false);
         hammer->showSelfEffect(0);
@@ -488,10 +472,10 @@ void KXNpc::boss8ShowSignOnRoad() {
 void KXNpc::bossSkillEnd() {
     hideStreak();
     if (BossSkillType == 2) {
-        // The light ball; a hit may have taken it already.
+        // The light ball.
         removeChildByTag(kSkillChildTag);
     } else if (BossSkillType == 1) {
-        if (KXActor* actor = hero()) actor->hideAllTips();
+        if (KXActor* actor = runHero()) actor->hideAllTips();
     }
     // Every step still pending, not only the first one found.
     if (Armature != nullptr) {
@@ -561,7 +545,7 @@ void KXNpc::showGravityBomb(int boxType) {
     if (shot == nullptr) return;
     shot->setSpeedScale(getSpeedScale());
     shot->showSelfEffect(0);
-    shot->setGravity(kGravityBombGravity);
+    shot->setGravity(kHeavyFlyingGravity);
 }
 
 KXBox* KXNpc::showGravityCollideBomb(int boxType, float scale, float speedScale) {

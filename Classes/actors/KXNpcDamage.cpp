@@ -42,9 +42,6 @@ constexpr int kWorldHolderTag = 1;
 constexpr int kDeathHolderZ = 1000;
 constexpr float kDeathHolderSeconds = 0.85f;
 
-constexpr float kWingsBrokenGravity = 875;
-constexpr float kOnFootGravity = 3500;
-
 // The super-mode boss's small gold gift.
 constexpr stage::Vec2 kSuperModeGiftOffset = {0, 50};
 constexpr float kSuperModeGiftScale = 0.3f;
@@ -102,7 +99,7 @@ void KXNpc::beHit(int value, bool knockBack) {
         showDamageLabel(value);
         return;
     }
-    KXActor* actor = hero();
+    KXActor* actor = runHero();
     if (actor == nullptr || actor->getHp() <= 0) return;
     updateHp(value);
     updateState(NPC_STATE_BE_HIT, true);
@@ -119,11 +116,8 @@ void KXNpc::updateHp(int value) {
 }
 
 void KXNpc::superModeBehit() {
-    KXMapLayer* level = map();
-    KXBox* gift = level != nullptr ? level->createBoxWithType(BOX_GIFT_GOLD) : nullptr;
+    KXBox* gift = placeBox(BOX_GIFT_GOLD, kGiftZ, getPosition() + kSuperModeGiftOffset);
     if (gift == nullptr) return;
-    gift->setPosition(getPosition() + kSuperModeGiftOffset);
-    if (level->getBoxBatchNode() != nullptr) level->getBoxBatchNode()->addChild(gift, kGiftZ);
     gift->setScale(kSuperModeGiftScale);
     gift->setAttackValue(static_cast<int>(randomUnit() * 10));
     gift->setIsIgnoreGravity(true);
@@ -131,7 +125,7 @@ void KXNpc::superModeBehit() {
     gift->setIsIgnoreBlank(true);
     gift->setSpeedScale(kSuperModeGiftSpeedScale);
     gift->runAction(stage::ScaleTo::create(kSuperModeGiftGrowSeconds, kSuperModeGiftGrowScale));
-    gift->flyToAim(hero(), kSuperModeGiftFlySpeed);
+    gift->flyToAim(runHero(), kSuperModeGiftFlySpeed);
 }
 
 bool KXNpc::beHitWhenInSkill() {
@@ -147,8 +141,7 @@ bool KXNpc::beHitWhenInSkill() {
             // The boss takes the damage without flinching.
             return true;
         case 2:
-            // A hit breaks the light-ball skill.
-            removeChildByTag(kSkillChildTag);
+            // A hit breaks the light-ball skill; its end takes the ball away.
             bossSkillEnd();
             return false;
         default:
@@ -241,10 +234,10 @@ const char* KXNpc::getBombPartName(int index) {
 void KXNpc::SpecialChangeWithPartBomb() {
     const char* part = getWeakRectName(WeakRank);
     if (part == nullptr || std::strcmp(part, "wings") != 0) return;
-    if (NpcType == NPC_PET1_KING || NpcType == NPC_PET2_KING) setGravity(kWingsBrokenGravity);
+    if (NpcType == NPC_PET1_KING || NpcType == NPC_PET2_KING) setGravity(kHeavyFlyingGravity);
     if (NpcType == NPC_BOSS1_KING) {
         // It lands and fights on foot.
-        setGravity(kOnFootGravity);
+        setGravity(kRoadGravity);
         idleState = NPC_STATE_RUN;
     }
 }
@@ -303,7 +296,7 @@ void KXNpc::death() {
     if (getIsRemove()) return;
     deathEffect();
     if (effects() != nullptr) effects()->playAnimateForBomb(getWorldPos(stage::Vec2()), PARTICLE_SUCCEED);
-    KXActor* actor = hero();
+    KXActor* actor = runHero();
     if (IsBoss) {
         KXGameSound::sharedEngine()->playEffectById(SOUND_ENEMY_DEAD, false, false);
         if (actor != nullptr) {
@@ -329,7 +322,7 @@ void KXNpc::bombForCoinAndPower() {
     if (IsBoss)
         throwGiftWithType(registry->getGameType() == GAME_BLACK_HOLE ? kGiftsInBlackHoleRun
                                                                      : kGiftsInNormalRun);
-    KXActor* actor = hero();
+    KXActor* actor = runHero();
     if (actor != nullptr && !actor->getIsSuperMan() && registry->getGameHudLayer() != nullptr)
         registry->getGameHudLayer()->updateChangeBodyPowerWithAdd(
             (static_cast<float>(NpcType) * 0.2f + 0.2f) * 5);
@@ -363,12 +356,9 @@ void KXNpc::throwGiftWithType(int count) {
 }
 
 void KXNpc::throwOneGift(int boxType, const stage::Vec2& target) {
-    KXMapLayer* level = map();
-    KXBox* gift = level != nullptr ? level->createBoxWithType(boxType) : nullptr;
+    KXBox* gift = placeBox(boxType, kGiftZ, getPosition() + kGiftStartOffset);
     if (gift == nullptr) return;
-    gift->setPosition(getPosition() + kGiftStartOffset);
-    if (level->getBoxBatchNode() != nullptr) level->getBoxBatchNode()->addChild(gift, kGiftZ);
-    KXActor* actor = hero();
+    KXActor* actor = runHero();
     // In the plane the gift keeps the box defaults and stays in the air where it lands.
     if (actor == nullptr || !actor->getIsInPlane()) {
         gift->setIsIgnoreGravity(false);

@@ -3,8 +3,6 @@
 // draws its random value only when the step before it is reached.
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 
 #include "actors/KXActor.h"
 #include "actors/KXNpc.h"
@@ -19,9 +17,6 @@ namespace {
 
 // The window's height in the design space: the flying kinds bob between shares of it.
 constexpr float kWindowHeight = 480;
-
-// The road's gravity: a flying kind has less until its wings break.
-constexpr float kRoadGravity = 3500;
 
 // Fell into a gap: put back in the sky.
 constexpr float kFellBelowY = -400;
@@ -42,8 +37,6 @@ constexpr stage::Vec2 kBigSkillImpact = {264, 75};
 constexpr float kBigSkillHighestHero = 100;
 constexpr int kBigSkillDamageBase = 2000;
 constexpr int kBigSkillDamageSpread = 3000;
-constexpr float kRoadLine = 75;
-constexpr float kSpikesReach = 75 + 80;
 constexpr int kSpikesDamageBase = 100;
 constexpr int kSpikesDamageSpread = 1000;
 
@@ -226,7 +219,7 @@ void KXNpc::showBigSkillCallBack() {
 
 void KXNpc::showBigSkillCallBackForHit() {
     if (effects() != nullptr) effects()->playAnimateForBombSprite(kBigSkillImpact, BOMB_UP);
-    KXActor* actor = hero();
+    KXActor* actor = runHero();
     if (actor == nullptr) return;
     // The hero's hit handling reads where the blow came from: the boss stands in
     // the hero's place while he is struck.
@@ -235,7 +228,7 @@ void KXNpc::showBigSkillCallBackForHit() {
     const bool struck = actor->getPosition().distance(kBigSkillImpact) < static_cast<float>(AttackRange) &&
                         actor->getPositionY() <= kBigSkillHighestHero;
     if (struck) {
-        const int v = static_cast<int>(kBigSkillDamageSpread * randomUnit() + kBigSkillDamageBase);
+        const int v = drawDamage(kBigSkillDamageBase, kBigSkillDamageSpread);
         actor->beHit(-getAttackValue(v), this);
     }
     setPosition(noted);
@@ -248,14 +241,14 @@ void KXNpc::showSpikes() {
 
 void KXNpc::showSpikesCallBack() {
     updateState(idleState, true);
-    KXActor* actor = hero();
+    KXActor* actor = runHero();
     if (actor == nullptr) return;
     if (effects() != nullptr)
-        effects()->playAnimateForBombSprite(stage::Vec2(actor->getPositionX(), kRoadLine), BOMB_SPIKES_UP);
+        effects()->playAnimateForBombSprite(stage::Vec2(actor->getPositionX(), kLowestRoadY), BOMB_SPIKES_UP);
     const stage::Vec2 noted = getPosition();
     setPosition(actor->getPosition());
-    if (actor->getBottomPos().y < kSpikesReach) {
-        const int v = static_cast<int>(kSpikesDamageSpread * randomUnit() + kSpikesDamageBase);
+    if (actor->getBottomPos().y < kLowestRoadReach) {
+        const int v = drawDamage(kSpikesDamageBase, kSpikesDamageSpread);
         actor->beHit(-getAttackValue(v), this);
     }
     setPosition(noted);
@@ -285,7 +278,7 @@ void KXNpc::showHuiLiBullet() {
 void KXNpc::showGreenLight() {
     KXBox* shot = addShot(BOX_GREEN_LIGHT, getPosition() + kGreenLightOffset);
     if (shot == nullptr) return;
-    const int v = static_cast<int>(kGreenLightDamageSpread * randomUnit() + kGreenLightDamageBase);
+    const int v = drawDamage(kGreenLightDamageBase, kGreenLightDamageSpread);
     shot->setAttackValue(getAttackValue(v));
     shot->showSelfEffect(0);
     shot->setIsCanBeDestroyed(false);

@@ -181,7 +181,7 @@ void KXNpc::update(float dt) {
 }
 
 void KXNpc::updateForEnemy(float /*dt*/) {
-    KXActor* actor = hero();
+    KXActor* actor = runHero();
     if (actor == nullptr) return;
     // Once the hero has run past, the enemy keeps him whatever the distance.
     if (actor->getPositionX() >= getPositionX()) return;
@@ -209,7 +209,7 @@ void KXNpc::speedUp() {
         return;
     }
     if (!IsBoss) {
-        setSpeedScale(npcStatTable[NpcType].chaseSpeedScale);
+        setSpeedScale(npcStatRow(NpcType).chaseSpeedScale);
         const bool standsToFight = NpcType == NPC_BOSS1_MOB || NpcType == NPC_MONSTER1_MOB;
         updateState(standsToFight ? NPC_STATE_STAND : NPC_STATE_RUN, false);
         return;

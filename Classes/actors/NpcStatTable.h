@@ -78,6 +78,11 @@ constexpr NpcDisplay npcDisplayTable[kNpcTypeCount] = {
     {0.5f, 0.5f, 0.7f, 1.0f},  // 17
 };
 
+// The display row of a kind; a value outside the kinds reads the first kind's.
+constexpr const NpcDisplay& npcDisplayRow(int type) {
+    return npcDisplayTable[isNpcType(type) ? type : 0];
+}
+
 // Hit points, experience, attack and range are truncated to integers when read.
 struct NpcStat {
     float type;  // equal to the row; not read
@@ -102,6 +107,12 @@ constexpr NpcStat npcStatTable[kNpcTypeCount] = {
     {14, 40, 10, 20, 500, 0.8f, 800, 0.2f, 0},    {15, 7000, 3000, 120, 150, 0.8f, 600, 0.2f, 1},
     {16, 80, 20, 30, 500, 0.8f, 800, 0.1f, 0},    {17, 20000, 5000, 150, 150, 0.8f, 600, 0.1f, 1},
 };
+
+// The stat row of a kind; a value outside the kinds reads the first kind's, so
+// every later read of an enemy built with one stays in the table.
+constexpr const NpcStat& npcStatRow(int type) {
+    return npcStatTable[isNpcType(type) ? type : 0];
+}
 
 // The bones of each kind. Weak parts break off in this order as a boss's hit
 // points fall (the last one never breaks, it only flashes); death pieces fly off

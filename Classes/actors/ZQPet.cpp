@@ -121,25 +121,25 @@ void ZQPet::updateAttack(float /*dt*/) {
 }
 
 KXNpc* ZQPet::attackNormalSearchEnemy() {
-    KXMapLayer* level = runMap();
-    if (level == nullptr || level->getNpcArray() == nullptr) return nullptr;
-    const float right = stage::Director::get().getWinSize().width;
-    for (KXNpc* npc : *level->getNpcArray()) {
-        const float x = npc->getPositionX();
-        if (x > getPositionX() && x < right && isLiving(npc)) return npc;
-    }
-    return nullptr;
+    return firstAhead(false);
 }
 
 KXNpc* ZQPet::attackThunderLightSearchEnemy() {
+    return firstAhead(true);
+}
+
+KXNpc* ZQPet::firstAhead(bool onLandFirst) {
     KXMapLayer* level = runMap();
     if (level == nullptr || level->getNpcArray() == nullptr) return nullptr;
     const float right = stage::Director::get().getWinSize().width;
+    KXNpc* first = nullptr;
     for (KXNpc* npc : *level->getNpcArray()) {
         const float x = npc->getPositionX();
-        if (x > getPositionX() && x < right && isLiving(npc) && npc->getIsOnLand()) return npc;
+        if (x <= getPositionX() || x >= right || !isLiving(npc)) continue;
+        if (!onLandFirst || npc->getIsOnLand()) return npc;
+        if (first == nullptr) first = npc;
     }
-    return attackNormalSearchEnemy();
+    return first;
 }
 
 void ZQPet::updateState(int state) {

@@ -88,6 +88,9 @@ public:
     ZQPet() = default;
 
 private:
+    // The first living enemy ahead of the pet on the screen; with onLandFirst, the
+    // first one standing on a road if there is one. Null when none is.
+    KXNpc* firstAhead(bool onLandFirst);
     // A shot of the level that leaves from what the bone displays and homes in on the target.
     void shootFromBone(const char* boneName, int boxType, KXNpc* target);
 

@@ -264,7 +264,6 @@ bool KXGameHud::onTouchBegan(stage::Touch* /*touch*/, stage::Event* /*event*/) {
         ++superModeTouchCount;
         return true;
     }
-    touchReleased = false;
     if (!IsPause) tapInSuperMode();
     ++superModeTouchCount;
     return true;
@@ -273,11 +272,11 @@ bool KXGameHud::onTouchBegan(stage::Touch* /*touch*/, stage::Event* /*event*/) {
 void KXGameHud::tapInSuperMode() {
     KXMapLayer* map = ControlLayer->getMapLayer();
     KXNpc* boss = map != nullptr ? map->getSuperModeBoss() : nullptr;
-    if (touchReleased || boss == nullptr || !boss->isVisible()) return;
+    if (boss == nullptr || !boss->isVisible()) return;
     ControlLayer->updateTapBarPercent(kTapBarAmount);
     KXActor* hero = ControlLayer->getActor();
     if (hero != nullptr && boss->getParent() != nullptr)
-        hero->shotBulletToSuperModeBoss(boss->getParent()->convertToWorldSpace(boss->getPosition()));
+        hero->shotBulletToSuperModeBoss(boss->getWorldPos({}));
 }
 
 void KXGameHud::onTouchEnded(stage::Touch* /*touch*/, stage::Event* /*event*/) {
@@ -290,5 +289,4 @@ void KXGameHud::onTouchCancelled(stage::Touch* /*touch*/, stage::Event* /*event*
 
 void KXGameHud::endTouch() {
     if (inSuperMode()) superModeTouchCount = std::max(0, superModeTouchCount - 1);
-    touchReleased = true;
 }

@@ -93,7 +93,6 @@ private:
     bool IsPause = false;
     KXControlLayer* ControlLayer = nullptr;
     bool IsTouchLock = false;
-    bool touchReleased = true;
     int superModeTouchCount = 0;
     stage::Node* transformButton = nullptr;              // a child
     KXHeroAttackTouchLayer* attackTouchLayer = nullptr;  // a child

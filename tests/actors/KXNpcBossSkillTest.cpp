@@ -305,12 +305,56 @@ TEST_F(KXNpcBossSkillTest, TheBlinkReplacesTheJudgementThenTheBossDashesToTheHer
         EXPECT_FALSE(npc->getIsIgnoreGravity());
 
         const double back = untilSkillEnds(npc, 2);
-        EXPECT_NEAR(back, endedFirst ? 0 : 0.3, kTolerance);
+        EXPECT_NEAR(back, 0.3, kTolerance);
         if (endedFirst) waitFor([npc] { return !skillActionsRun(npc); }, 2);
         expectAtRest(npc);
         EXPECT_FALSE(npc->getIsInBigSkill());
         map()->removeNpc(npc);
     }
+}
+
+// A light that strikes after its skill ended, at a boss that still has the hero
+// and does not fall away from him: the boss's own chase would cut the dash short,
+// so the blink takes up the skill again and the dash ends like any other.
+TEST_F(KXNpcBossSkillTest, ALateLightsDashEndsTheSkillAgainWhenTheBossKeepsTheHero) {
+    KXNpc* npc = boss(NPC_MONSTER3_KING);
+    npc->setGravity(0);
+    npc->boss2SkillStart();
+    waitFor([] { return !shotsOf(BOX_GREEN_LIGHT).empty(); }, 1);
+    npc->bossSkillEnd();
+    hero()->showTipsOnHead(0);
+    npc->boss2ShowBlink();
+    EXPECT_TRUE(npc->getIsInBigSkill());
+    EXPECT_EQ(npc->getBossSkillType(), 1);
+    EXPECT_FALSE(npc->shouldBeMoveWithMap());
+
+    const int before = hero()->getHp();
+    // The dash's draw 0.5 (av(400)), then the hero's damage label.
+    script({0.5, 0.5});
+    // Watched for longer than the blink and the dash take.
+    const double blinked = sinceStart;
+    double over = -1;
+    float leftmost = npc->getPositionX();
+    waitFor(
+        [&] {
+            leftmost = std::min(leftmost, npc->getPositionX());
+            if (over < 0 && !npc->getIsInBigSkill()) over = sinceStart - blinked;
+            return false;
+        },
+        2.5);
+    EXPECT_NEAR(over, 1.2 + 0.7 + 0.3, 2 * kTolerance);
+    EXPECT_NEAR(leftmost, 200, 0.5);
+    EXPECT_EQ(npc->getEnemy(), hero());
+    EXPECT_EQ(before - hero()->getHp(), npc->getAttackValue(400));
+    EXPECT_FALSE(hero()->isTipsShow(0));
+    EXPECT_FALSE(npc->getIsIgnoreGravity());
+    EXPECT_FALSE(skillActionsRun(npc));
+    expectAtRest(npc);
+
+    // No streak once the dash is over: the last pictures have faded by now.
+    frames(static_cast<int>(0.5 / kFrame));
+    EXPECT_EQ(effectsAt(npc->getWorldPos({})), 0);
+    map()->removeNpc(npc);
 }
 
 TEST_F(KXNpcBossSkillTest, ALightThatStrikesBlinksAtOnceAndTheDashCostsTheTippedHero) {

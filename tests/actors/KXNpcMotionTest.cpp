@@ -250,9 +250,14 @@ TEST_F(KXNpcMotionTest, WithoutTheHeroAnEnemyStandsAndMonstersChaseAtTheirTables
         float scale;
         int state;
     } cases[] = {
-        {NPC_BOSS_MOB, 0.2f, NPC_STATE_RUN},     {NPC_PET2_MOB, 0.1f, NPC_STATE_RUN},
-        {NPC_BOSS1_MOB, -0.3f, NPC_STATE_STAND}, {NPC_MONSTER1_MOB, 0.0f, NPC_STATE_STAND},
+        {NPC_BOSS_MOB, 0.2f, NPC_STATE_RUN},
+        {NPC_PET2_MOB, 0.1f, NPC_STATE_RUN},
+        {NPC_BOSS1_MOB, -0.3f, NPC_STATE_STAND},
+        {NPC_MONSTER1_MOB, 0.0f, NPC_STATE_STAND},
         {NPC_MONSTER2_MOB, 0.2f, NPC_STATE_RUN},
+        // A type outside the kinds chases as the first kind does.
+        {kNpcTypeCount, 0.2f, NPC_STATE_RUN},
+        {-1, 0.2f, NPC_STATE_RUN},
     };
     for (const Case& c : cases) {
         KXNpc* npc = place(c.type);
