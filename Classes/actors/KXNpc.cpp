@@ -164,7 +164,7 @@ const char* KXNpc::getArmatureName(int type) {
 
 int KXNpc::getAttackValue(int value) {
     const int attack = value == 0 ? IAttackValue : value;
-    const KXActor* actor = runHero();
+    const KXActor* actor = KXGameMediator::sharedMediator()->getActor();
     const int level = actor != nullptr ? actor->getLevel() : 0;
     // The product is taken as an integer first, the rise in single precision.
     const int product = attack * level;

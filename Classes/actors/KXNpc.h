@@ -275,7 +275,7 @@ private:
     static constexpr float kLowestRoadY = static_cast<float>(roadStandHeightTable[0]);
     static constexpr float kLowestRoadReach = kLowestRoadY + 80;
 
-    // The run's layers through the registry; null outside a run (the hero is KXBox::runHero).
+    // The run's layers through the registry; null outside a run (the hero is the registry's getActor).
     static KXMapLayer* map();
     static KXEffectLayer* effects();
     // A road object of the level's pool placed on its object layer, or null outside a run.

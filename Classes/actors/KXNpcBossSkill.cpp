@@ -15,6 +15,7 @@
 #include "stage/media/Sprite.h"
 #include "stage/skeletal/Armature.h"
 #include "world/KXEffectLayer.h"
+#include "world/KXGameMediator.h"
 #include "world/KXMapLayer.h"
 
 namespace {
@@ -211,7 +212,7 @@ void KXNpc::boss1SkillJump() {
 }
 
 void KXNpc::boss1SkillHitOnTheRoad() {
-    KXActor* actor = runHero();
+    KXActor* actor = KXGameMediator::sharedMediator()->getActor();
     // A hero jumping above the line is spared.
     if (actor != nullptr && actor->getBottomPos().y < kLowestRoadReach)
         actor->beHit(-getAttackValue(drawDamage(kBoss1DamageBase, kBoss1DamageSpread)), this);
@@ -237,7 +238,7 @@ void KXNpc::boss2ShowSignLight() {
 }
 
 void KXNpc::boss2JudgeNext() {
-    KXActor* actor = runHero();
+    KXActor* actor = KXGameMediator::sharedMediator()->getActor();
     if (actor != nullptr && actor->isTipsShow(kHeadTip))
         boss2ShowBlink();
     else
@@ -278,7 +279,7 @@ void KXNpc::boss2ShowHit() {
 void KXNpc::boss2ShowHitCallBack() {
     hideStreak();
     setIsIgnoreGravity(false);
-    KXActor* actor = runHero();
+    KXActor* actor = KXGameMediator::sharedMediator()->getActor();
     if (actor == nullptr || !actor->isTipsShow(kHeadTip)) return;
     actor->beHit(-getAttackValue(drawDamage(kDashDamageBase, kDashDamageSpread)), nullptr);
     actor->hideTipsOnHead(kHeadTip);
@@ -393,7 +394,7 @@ void KXNpc::boss5ShowRollOn() {
 
 // The roll reaches the hero wherever he is; only his protection spares him.
 void KXNpc::boss5RollOnHit() {
-    KXActor* actor = runHero();
+    KXActor* actor = KXGameMediator::sharedMediator()->getActor();
     if (actor == nullptr) return;
     actor->beHit(-getAttackValue(drawDamage(kRollDamageBase, kRollDamageSpread)), nullptr);
 }
@@ -475,7 +476,7 @@ void KXNpc::bossSkillEnd() {
         // The light ball.
         removeChildByTag(kSkillChildTag);
     } else if (BossSkillType == 1) {
-        if (KXActor* actor = runHero()) actor->hideAllTips();
+        if (KXActor* actor = KXGameMediator::sharedMediator()->getActor()) actor->hideAllTips();
     }
     // Every step still pending, not only the first one found.
     if (Armature != nullptr) {

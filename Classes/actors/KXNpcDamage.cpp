@@ -99,7 +99,7 @@ void KXNpc::beHit(int value, bool knockBack) {
         showDamageLabel(value);
         return;
     }
-    KXActor* actor = runHero();
+    KXActor* actor = KXGameMediator::sharedMediator()->getActor();
     if (actor == nullptr || actor->getHp() <= 0) return;
     updateHp(value);
     updateState(NPC_STATE_BE_HIT, true);
@@ -125,7 +125,7 @@ void KXNpc::superModeBehit() {
     gift->setIsIgnoreBlank(true);
     gift->setSpeedScale(kSuperModeGiftSpeedScale);
     gift->runAction(stage::ScaleTo::create(kSuperModeGiftGrowSeconds, kSuperModeGiftGrowScale));
-    gift->flyToAim(runHero(), kSuperModeGiftFlySpeed);
+    gift->flyToAim(KXGameMediator::sharedMediator()->getActor(), kSuperModeGiftFlySpeed);
 }
 
 bool KXNpc::beHitWhenInSkill() {
@@ -296,7 +296,7 @@ void KXNpc::death() {
     if (getIsRemove()) return;
     deathEffect();
     if (effects() != nullptr) effects()->playAnimateForBomb(getWorldPos(stage::Vec2()), PARTICLE_SUCCEED);
-    KXActor* actor = runHero();
+    KXActor* actor = KXGameMediator::sharedMediator()->getActor();
     if (IsBoss) {
         KXGameSound::sharedEngine()->playEffectById(SOUND_ENEMY_DEAD, false, false);
         if (actor != nullptr) {
@@ -322,7 +322,7 @@ void KXNpc::bombForCoinAndPower() {
     if (IsBoss)
         throwGiftWithType(registry->getGameType() == GAME_BLACK_HOLE ? kGiftsInBlackHoleRun
                                                                      : kGiftsInNormalRun);
-    KXActor* actor = runHero();
+    KXActor* actor = KXGameMediator::sharedMediator()->getActor();
     if (actor != nullptr && !actor->getIsSuperMan() && registry->getGameHudLayer() != nullptr)
         registry->getGameHudLayer()->updateChangeBodyPowerWithAdd(
             (static_cast<float>(NpcType) * 0.2f + 0.2f) * 5);
@@ -358,7 +358,7 @@ void KXNpc::throwGiftWithType(int count) {
 void KXNpc::throwOneGift(int boxType, const stage::Vec2& target) {
     KXBox* gift = placeBox(boxType, kGiftZ, getPosition() + kGiftStartOffset);
     if (gift == nullptr) return;
-    KXActor* actor = runHero();
+    KXActor* actor = KXGameMediator::sharedMediator()->getActor();
     // In the plane the gift keeps the box defaults and stays in the air where it lands.
     if (actor == nullptr || !actor->getIsInPlane()) {
         gift->setIsIgnoreGravity(false);

@@ -11,6 +11,7 @@
 #include "stage/actions/Actions.h"
 #include "stage/skeletal/Armature.h"
 #include "world/KXEffectLayer.h"
+#include "world/KXGameMediator.h"
 #include "world/KXMapLayer.h"
 
 namespace {
@@ -219,7 +220,7 @@ void KXNpc::showBigSkillCallBack() {
 
 void KXNpc::showBigSkillCallBackForHit() {
     if (effects() != nullptr) effects()->playAnimateForBombSprite(kBigSkillImpact, BOMB_UP);
-    KXActor* actor = runHero();
+    KXActor* actor = KXGameMediator::sharedMediator()->getActor();
     if (actor == nullptr) return;
     // The hero's hit handling reads where the blow came from: the boss stands in
     // the hero's place while he is struck.
@@ -241,7 +242,7 @@ void KXNpc::showSpikes() {
 
 void KXNpc::showSpikesCallBack() {
     updateState(idleState, true);
-    KXActor* actor = runHero();
+    KXActor* actor = KXGameMediator::sharedMediator()->getActor();
     if (actor == nullptr) return;
     if (effects() != nullptr)
         effects()->playAnimateForBombSprite(stage::Vec2(actor->getPositionX(), kLowestRoadY), BOMB_SPIKES_UP);

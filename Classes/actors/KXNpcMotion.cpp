@@ -10,6 +10,7 @@
 #include "stage/base/Ref.h"
 #include "stage/skeletal/Armature.h"
 #include "world/KXEffectLayer.h"
+#include "world/KXGameMediator.h"
 #include "world/KXMapLayer.h"
 
 namespace {
@@ -181,7 +182,7 @@ void KXNpc::update(float dt) {
 }
 
 void KXNpc::updateForEnemy(float /*dt*/) {
-    KXActor* actor = runHero();
+    KXActor* actor = KXGameMediator::sharedMediator()->getActor();
     if (actor == nullptr) return;
     // Once the hero has run past, the enemy keeps him whatever the distance.
     if (actor->getPositionX() >= getPositionX()) return;
