@@ -412,6 +412,8 @@ private:
     void flashTwice(const char* animation);
     void flashArmatureGreen();
     void endEffectsForRelive();
+    // Ends a big skill or the cut-scene whose end a death stopped.
+    void endBigSkill();
 
     bool isBlockedInPass = false;
     bool isLandedInPass = false;

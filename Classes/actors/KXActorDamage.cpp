@@ -323,6 +323,9 @@ void KXActor::relive() {
 }
 
 void KXActor::endEffectsForRelive() {
+    // A death during a big skill or the cut-scene stopped the actions that end
+    // them: without this the relived run would never give the controls back.
+    endBigSkill();
     inCarCallBack();
     inPlaneCallBack();
     hugeCallBack();

@@ -160,6 +160,18 @@ void KXActor::showStarHandCallBack() {
     unschedule(&KXActor::updateForShotAllScreen);
 }
 
+void KXActor::endBigSkill() {
+    if (!IsInBigSkill) return;
+    // Only the star hand shoots on a timer, and only it leaves the map undimmed and running.
+    const bool starHand = isScheduled(&KXActor::updateForShotAllScreen);
+    IsInBigSkill = false;
+    unschedule(&KXActor::updateForShotAllScreen);
+    if (starHand) return;
+    if (flyEffectSprite != nullptr) flyEffectSprite->setOpacity(255);
+    if (shieldSprite != nullptr) shieldSprite->setOpacity(255);
+    undimMapAndResume();
+}
+
 void KXActor::showNewBattleax() {
     if (IsInBigSkill) return;
     repairPosYOnRoad();

@@ -5,6 +5,7 @@
 #include "actors/KXActorActionFixture.h"
 #include "actors/SkillId.h"
 #include "hud/KXGameHud.h"
+#include "hud/StandInPlay.h"
 #include "stage/core/Director.h"
 #include "stage/media/ProgressTimer.h"
 
@@ -202,6 +203,52 @@ TEST_F(KXActorActionSkillTest, TheBladeSlashStopsTheRoadStrikesEveryEnemyAndGive
     runUntil(sinceStart + 0.1);
     for (stage::Node* child : effects()->getChildren())
         EXPECT_EQ(dynamic_cast<stage::ProgressTimer*>(child), nullptr);
+}
+
+// The time-over kills the hero through any protection, so a big skill or the
+// cut-scene can be cut short by a death; the relived run must be playable.
+TEST_F(KXActorActionSkillTest, AReliveAfterADeathInABigSkillOrTheCutSceneGivesTheControlsBack) {
+    struct Case {
+        const char* name;
+        void (*start)();
+        bool dimmed;
+    };
+    StandInPlay::get().takeRelive = [] { return true; };
+    for (const Case& c : {Case{"star hand", [] { hero()->showBigSkill(SKILL_STAR_HAND); }, false},
+                          Case{"battle axe", [] { hero()->showBigSkill(SKILL_BATTLEAX); }, true},
+                          Case{"cut-scene",
+                               [] {
+                                   ASSERT_TRUE(hero()->changeSuperMan());
+                                   hero()->changeSuperManOver();
+                               },
+                               true}}) {
+        SCOPED_TRACE(c.name);
+        c.start();
+        runUntil(sinceStart + 0.45);
+        ASSERT_TRUE(hero()->getIsInBigSkill());
+        if (c.dimmed) {
+            EXPECT_EQ(overlay()->getOpacity(), 170);
+        }
+        hero()->setHp(0);
+        // Death, the relive offer taken after its 3 s, and the relive flight.
+        ASSERT_TRUE(framesUntil([] { return hero()->getActorState() == HERO_DEAD; }, 1.5));
+        ASSERT_TRUE(framesUntil([] { return hero()->getActorState() == HERO_FLY; }, 5.0));
+        EXPECT_FALSE(hero()->getIsInBigSkill());
+        if (c.dimmed) {
+            EXPECT_FALSE(mapPaused());
+        }
+        const double relived = sinceStart;
+        // Once the relive flight is over the hero is his own again.
+        runUntil(relived + 2.55);
+        EXPECT_FALSE(hero()->getIsFlying());
+        EXPECT_TRUE(hero()->isCanBeControl());
+        EXPECT_FALSE(hero()->getIsProtected());
+        EXPECT_EQ(overlay()->getOpacity(), 0);
+        calmHero();
+        quietWorld();
+        standingHero();
+        hero()->setIsInProtected(false);
+    }
 }
 
 TEST_F(KXActorActionSkillTest, TheSuperModeShotSoundsEveryTimeAndFliesSevenTimesInTen) {
