@@ -181,6 +181,14 @@ void KXActor::initArmature(const char* name, float extraScale) {
     connectArmatureEvents(armature, this);
 }
 
+void KXActor::replaceArmature(const char* name, float extraScale) {
+    if (Armature != nullptr) Armature->removeFromParent(true);
+    // The removal freed the old armature; a new one that can't be built leaves
+    // the hero without one, as every other path expects.
+    Armature = nullptr;
+    initArmature(name, extraScale);
+}
+
 const ActorDisplay& KXActor::actorDisplay() const {
     const auto row = static_cast<std::size_t>(Type);
     return actorDisplayTable[row < actorDisplayTable.size() ? row : 0];

@@ -399,6 +399,8 @@ private:
     // A frame animation of the animation packs; null (logged) when missing.
     static stage::Animate* packAnimation(const char* name);
     const ActorDisplay& actorDisplay() const;
+    // The form's armature in place of the current one; none when it isn't loaded.
+    void replaceArmature(const char* name, float extraScale);
 
     void checkScreenBounds();
     void fallIntoGap();

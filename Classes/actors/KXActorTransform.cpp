@@ -37,8 +37,7 @@ bool KXActor::changeSuperMan() {
     if (KXGameHud* hud = runHud()) hud->updateHeroHead(true);
     cancleBadEffect();
     IsSuperMan = true;
-    if (Armature != nullptr) Armature->removeFromParent(true);
-    initArmature(getSuperManName(Type), getExtraArmatureScale());
+    replaceArmature(getSuperManName(Type), getExtraArmatureScale());
     if (KXGameHud* hud = runHud()) hud->updateRoadActorHead(HERO_FORM_SUPER_MAN);
     HpPre = Hp;
     initDataWithSaveLevelAndType(HERO_FORM_SUPER_MAN);
@@ -102,8 +101,7 @@ void KXActor::changeToNomal() {
 
 void KXActor::changeToNormalCallBack() {
     IsSuperMan = false;
-    if (Armature != nullptr) Armature->removeFromParent(true);
-    initArmature(getArmatureName(Type), 0.0f);
+    replaceArmature(getArmatureName(Type), 0.0f);
     ActorState = HERO_RUN;
     playAnimateByName("run");
     if (KXGameHud* hud = runHud()) hud->updateRoadActorHead(HERO_FORM_NORMAL);

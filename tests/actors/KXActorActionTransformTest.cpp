@@ -6,6 +6,7 @@
 #include "hud/KXGameHud.h"
 #include "stage/core/Director.h"
 #include "stage/media/ParticleSystem.h"
+#include "stage/skeletal/ArmatureDataManager.h"
 
 namespace heroacttest {
 namespace {
@@ -165,6 +166,53 @@ TEST_F(KXActorActionTransformTest, TheCutSceneEndTakesTheControlsDimsAndPausesTh
     EXPECT_FALSE(director().getScheduler().isTargetPaused(map()));
     runUntil(sinceStart + 0.35);
     EXPECT_EQ(overlay->getOpacity(), 0);
+}
+
+// A form whose armature isn't loaded leaves the hero without one: the run goes
+// on, and nothing reads the armature the change took away.
+TEST_F(KXActorActionTransformTest, AChangeToAFormWhoseArmatureIsMissingLeavesTheHeroWithoutOne) {
+    standingHero();
+    stage::ArmatureDataManager& armatures = stage::ArmatureDataManager::get();
+    struct Case {
+        const char* file;
+        bool transformed;
+    };
+    for (const Case& c :
+         {Case{"armature/boy1_bs.ExportJson", true}, Case{"armature/boy1.ExportJson", false}}) {
+        SCOPED_TRACE(c.file);
+        // Dropped while the other form is shown.
+        if (!c.transformed) {
+            ASSERT_TRUE(hero()->changeSuperMan());
+        }
+        armatures.removeArmatureFileInfo(c.file);
+        if (c.transformed) {
+            ASSERT_TRUE(hero()->changeSuperMan());
+        } else {
+            hero()->changeToNomal();
+            runUntil(sinceStart + 0.15);
+        }
+        EXPECT_EQ(hero()->getIsSuperMan(), c.transformed);
+        EXPECT_EQ(hero()->getArmature(), nullptr);
+        // A hit, its protection and a second of collisions with no armature.
+        const int hp = hero()->getHp();
+        hero()->beHit(-10, nullptr);
+        frames(70);
+        EXPECT_EQ(hero()->getHp(), hp - 10);
+        EXPECT_FALSE(hero()->getIsInProtected());
+
+        // Loaded again, the next change builds it.
+        armatures.addArmatureFileInfo(c.file);
+        if (!c.transformed) {
+            ASSERT_TRUE(hero()->changeSuperMan());
+            EXPECT_EQ(armatureName(), "boy1_bs");
+        }
+        hero()->changeToNomal();
+        runUntil(sinceStart + 0.15);
+        EXPECT_FALSE(hero()->getIsSuperMan());
+        EXPECT_EQ(armatureName(), "boy1");
+        calmHero();
+        standingHero();
+    }
 }
 
 TEST_F(KXActorActionTransformTest, OnlyTheStrongFormGathersPower) {
