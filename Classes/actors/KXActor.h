@@ -47,6 +47,9 @@ public:
     // relive complete a return still pending under this tag.
     static constexpr int kChangeToNormalActionTag = 17;
     static constexpr int kLandingBlinkActionTag = 18;
+    // The giant form's warning blink, on the armature: a ride that ends the form
+    // stops it, or it would show the armature again over the ride.
+    static constexpr int kGiantBlinkActionTag = 19;
     // Children with a tag: the motorbike node and the plane sprite.
     static constexpr int kMotorbikeTag = 66;
     static constexpr int kPlaneTag = 67;

@@ -234,7 +234,10 @@ void KXActor::huge(float seconds) {
 }
 
 void KXActor::hugePreviousCallBack() {
-    if (Armature != nullptr) Armature->runAction(stage::Blink::create(kFlightWarning, kWarningBlinks));
+    if (Armature == nullptr) return;
+    stage::Action* blink = stage::Blink::create(kFlightWarning, kWarningBlinks);
+    blink->setTag(kGiantBlinkActionTag);
+    Armature->runAction(blink);
 }
 
 void KXActor::hugeCallBack() {
@@ -242,6 +245,8 @@ void KXActor::hugeCallBack() {
     IsHuge = false;
     stopActionByTag(kHugeActionTag);
     if (Armature != nullptr) {
+        // Stopped, the blink gives the armature back the visibility it had.
+        Armature->stopActionByTag(kGiantBlinkActionTag);
         Armature->setColor(stage::Color3B{255, 255, 255});
         Armature->setScale(armatureScale());
     }

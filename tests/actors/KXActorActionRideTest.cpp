@@ -74,6 +74,28 @@ TEST_F(KXActorActionRideTest, ARideTakesTheArmaturesPlaceAndTheCollisionBoxAndPr
     }
 }
 
+TEST_F(KXActorActionRideTest, ARideTakenInTheGiantFormsWarningKeepsTheArmatureHidden) {
+    for (int kind : {BOX_MOTORBIKE, BOX_PLANE}) {
+        SCOPED_TRACE(kind);
+        hero()->huge(5);
+        // Half-way through the warning's blinks.
+        runUntil(sinceStart + 5.5);
+        ASSERT_TRUE(hero()->getIsHuge());
+        ride(kind, 10);
+        EXPECT_FALSE(hero()->getIsHuge());
+        const double start = sinceStart;
+        while (sinceStart < start + 1.0) {
+            ASSERT_FALSE(hero()->getArmature()->isVisible()) << sinceStart - start;
+            frames(1);
+        }
+        hero()->fly(2, true);
+        hero()->flyCallBack();
+        hero()->stopAllActions();
+        hero()->setIsIgnoreGravity(true);
+        EXPECT_TRUE(hero()->getArmature()->isVisible());
+    }
+}
+
 TEST_F(KXActorActionRideTest, TheMotorbikeLastsItsSecondsAndItsWarningPlaysItsMusicAndRamsEnemies) {
     ride(BOX_MOTORBIKE, 10);
     EXPECT_EQ(musicPlays(soundFile(SOUND_MUSIC_2021), true), 1);
