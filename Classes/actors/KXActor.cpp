@@ -1,5 +1,7 @@
 #include "actors/KXActor.h"
 
+#include <algorithm>
+
 #include "actors/ArmatureEvents.h"
 #include "actors/HeroStatTable.h"
 #include "actors/PlaceholderFrame.h"
@@ -79,7 +81,7 @@ void KXActor::initChildSprite() {
 
 void KXActor::initSaveLevelData() {
     const KXGameSave* save = KXGameSave::sharedGameSave();
-    Level = save->getDataById(SAVE_LEVEL, false);
+    Level = savedLevel();
     AttackNormalLevel = save->getDataById(SAVE_ATTACK_NORMAL_LEVEL, false);
     AttackXXLevel = save->getDataById(SAVE_ATTACK_XX_LEVEL, false);
     AttackXXXLevel = save->getDataById(SAVE_ATTACK_XXX_LEVEL, false);
@@ -87,6 +89,15 @@ void KXActor::initSaveLevelData() {
     PowerLevel = save->getDataById(SAVE_POWER_LEVEL, false);
     Skill1Level = save->getDataById(SAVE_SKILL1_LEVEL, false);
     Skill2Level = save->getDataById(SAVE_SKILL2_LEVEL, false);
+}
+
+int KXActor::savedLevel() {
+    const int stored = KXGameSave::sharedGameSave()->getDataById(SAVE_LEVEL, false);
+    // A damaged entry would overflow the experience and stat arithmetic.
+    const int level = std::clamp(stored, 0, kMaxLevel);
+    if (level != stored)
+        STAGE_LOG_WARN("actors", "Saved level %d is out of range; the hero plays at level %d", stored, level);
+    return level;
 }
 
 void KXActor::initValues() {

@@ -56,6 +56,8 @@ public:
     // Gravity in points per second², and the x the hero is held at while running.
     static constexpr float kGravity = 3500;
     static constexpr float kHoldX = 250;
+    // The highest level play can reach; experience no longer counts there.
+    static constexpr int kMaxLevel = 999;
 
     // --- creation and stats ---
     // The hero on the frame "game_dj_mb.png"; null (logged) when it is missing.
@@ -402,6 +404,8 @@ private:
     // A frame animation of the animation packs; null (logged) when missing.
     static stage::Animate* packAnimation(const char* name);
     const ActorDisplay& actorDisplay() const;
+    // The saved level within 0..kMaxLevel (logged when it was not); the store keeps its value.
+    static int savedLevel();
     // The form's armature in place of the current one; none when it isn't loaded.
     void replaceArmature(const char* name, float extraScale);
 

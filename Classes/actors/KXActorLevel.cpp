@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kMaxLevel = 999;
 // Experience counts this many times while the tree spirit is owned.
 constexpr int kTreeSpiritFactor = 3;
 constexpr float kLevelUpFadeSeconds = 0.2f;
@@ -41,7 +40,7 @@ void KXActor::updateExp(int amount) {
 
 void KXActor::checkLevelUp(int amount) {
     KXGameSave* save = KXGameSave::sharedGameSave();
-    const int level = save->getDataById(SAVE_LEVEL, false);
+    const int level = savedLevel();
     if (level >= kMaxLevel) return;
     const int exp = save->getDataById(SAVE_EXP, false);
     const int need = expNeededAt(level);

@@ -1,8 +1,12 @@
 // The hero's experience: gains in a run, the level-up stored at once, and the
 // same rule on the saved values alone for the lobby's prizes.
 
+#include <limits>
+#include <string>
+
 #include "actors/KXActorFixture.h"
 #include "hud/KXGameHud.h"
+#include "support/LogCapture.h"
 
 namespace herotest {
 namespace {
@@ -53,6 +57,41 @@ INSTANTIATE_TEST_SUITE_P(Gains, KXActorGainTest,
                                            Gain{1, 0, false, 111, 1, 111, 112},  // one short
                                            Gain{1, 0, false, 500, 2, 388, 148},  // beyond two levels: one
                                            Gain{999, 5, false, 5000, 999, 5, 11976112}));  // nothing at 999
+
+struct DamagedLevel {
+    int stored;
+    int playedAt;
+};
+
+class KXActorDamagedLevelTest : public KXActorFixture, public ::testing::WithParamInterface<DamagedLevel> {};
+
+// A damaged saved level would overflow 12 × level² + 100 and the stat products.
+TEST_P(KXActorDamagedLevelTest, TheHeroPlaysAtTheNearestReachableLevelAndTheStoreKeepsItsValue) {
+    const DamagedLevel& d = GetParam();
+    save(SAVE_LEVEL, d.stored);
+    save(SAVE_EXP, 0);
+    stage::testing::LogCapture log;
+    startRun();
+    EXPECT_TRUE(log.anyContains("Saved level " + std::to_string(d.stored) + " is out of range"));
+    KXActor* actor = hero();
+    EXPECT_EQ(actor->getLevel(), d.playedAt);
+    EXPECT_EQ(actor->getCurrentExpMax(), KXActor::expNeededAt(d.playedAt));
+    EXPECT_EQ(actor->getHpMax(), 100 + 100 * (1 + d.playedAt));
+    EXPECT_EQ(actor->getBaseAttackValue(), 8 * d.playedAt);
+    // One point of experience is no level-up at either end.
+    actor->updateExp(1);
+    EXPECT_EQ(actor->getLevel(), d.playedAt);
+    EXPECT_EQ(cached(SAVE_LEVEL), d.stored);
+    KXActor::checkLevelUp(1);
+    EXPECT_EQ(cached(SAVE_LEVEL), d.stored);
+    EXPECT_EQ(cached(SAVE_EXP), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(DamagedLevels, KXActorDamagedLevelTest,
+                         ::testing::Values(DamagedLevel{1000, 999}, DamagedLevel{13379, 999},
+                                           DamagedLevel{std::numeric_limits<int>::max(), 999},
+                                           DamagedLevel{-1, 0},
+                                           DamagedLevel{std::numeric_limits<int>::min(), 0}));
 
 TEST_F(KXActorLevelTest, TheBarShowsFivePointFourOneAfterTheFirstLevelUp) {
     save(SAVE_EXP, 100);
