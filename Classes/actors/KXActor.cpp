@@ -9,10 +9,15 @@
 #include "app/KXGameSave.h"
 #include "app/KXGameSound.h"
 #include "app/Singleton.h"
+#include "hud/KXGameHud.h"
+#include "stage/actions/Actions.h"
 #include "stage/base/Log.h"
+#include "stage/media/Animate.h"
 #include "stage/media/Sprite.h"
+#include "stage/platform/GameRandom.h"
 #include "stage/skeletal/Armature.h"
 #include "world/KXGameMediator.h"
+#include "world/KXMapLayer.h"
 
 namespace {
 
@@ -22,6 +27,13 @@ constexpr int kArmatureZ = 0;
 constexpr int kFlyEffectZ = kArmatureZ - 1;
 constexpr int kShieldZ = kArmatureZ + 1;
 constexpr int kHitFlashZ = kArmatureZ + 1;
+
+// The map's dimming overlay is its child with this tag; the hero's big moments
+// scale it up and fade it in, then fade it out.
+constexpr int kMapOverlayTag = 100;
+constexpr float kOverlayScale = 1.5f;
+constexpr std::uint8_t kOverlayOpacity = 170;
+constexpr float kOverlayOutSeconds = 0.3f;
 
 // Content size kinds of changeContentSize.
 constexpr int kSizeOfMotorbike = 0;
@@ -255,4 +267,32 @@ void KXActor::playSound(int soundId) {
 
 stage::Animate* KXActor::packAnimation(const char* name) {
     return Singleton<AnimatePacker3>::getInstance()->getAnimate(name);
+}
+
+void KXActor::dimMap(float seconds) {
+    KXMapLayer* map = runMap();
+    stage::Node* overlay = map != nullptr ? map->getChildByTag(kMapOverlayTag) : nullptr;
+    if (overlay == nullptr) return;
+    overlay->setScale(kOverlayScale);
+    overlay->runAction(stage::FadeTo::create(seconds, kOverlayOpacity));
+}
+
+void KXActor::undimMapAndResume() {
+    KXMapLayer* map = runMap();
+    if (map == nullptr) return;
+    if (stage::Node* overlay = map->getChildByTag(kMapOverlayTag))
+        overlay->runAction(stage::FadeOut::create(kOverlayOutSeconds));
+    map->resume();
+}
+
+void KXActor::releaseHudTouchLock() {
+    if (KXGameHud* hud = runHud()) hud->setIsTouchLock(false);
+}
+
+double KXActor::randomUnit() {
+    return stage::GameRandom::get().nextUnit();
+}
+
+void KXActor::playForever(stage::Node* node, const char* animation) {
+    if (stage::Animate* once = packAnimation(animation)) node->runAction(stage::RepeatForever::create(once));
 }

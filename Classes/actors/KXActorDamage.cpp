@@ -13,7 +13,6 @@
 #include "app/SoundId.h"
 #include "stage/actions/Actions.h"
 #include "stage/media/Animate.h"
-#include "stage/platform/GameRandom.h"
 #include "stage/skeletal/Armature.h"
 #include "world/KXBox.h"
 #include "world/KXEffectLayer.h"
@@ -49,7 +48,7 @@ void KXActor::beHit(int delta, KXBox* source) {
     KXEffectLayer* effects = runEffects();
     if (effects != nullptr) {
         char text[32];
-        const int shown = delta - static_cast<int>(stage::GameRandom::get().nextUnit() * 10);
+        const int shown = delta - static_cast<int>(randomUnit() * 10);
         std::snprintf(text, sizeof text, "%d", shown);
         effects->showLabelBMFont(LABEL_HERO_DAMAGE, getUpPos() - stage::Vec2(10, 0), text);
     }

@@ -28,6 +28,8 @@ constexpr stage::Vec2 kPlaneMuzzle(70, -34);
 constexpr stage::Vec2 kPlaneLandingPoint(200, 380);
 constexpr int kPlaneRiseSpeed = 3;
 constexpr int kPlaneLandSpeed = 6;
+// The map's holder of the road objects and shots (its child with this tag).
+constexpr int kMapWorldHolderTag = 1;
 
 stage::Sprite* addPiece(stage::Node* parent, const char* frame, const stage::Vec2& at, int z) {
     stage::Sprite* piece = stage::Sprite::createWithSpriteFrameName(frame);
@@ -188,7 +190,7 @@ void KXActor::inPlaneCallBack() {
 
 void KXActor::updateForShotInPlane(float /*dt*/) {
     KXMapLayer* map = runMap();
-    stage::Node* objectLayer = map != nullptr ? map->getChildByTag(1) : nullptr;
+    stage::Node* objectLayer = map != nullptr ? map->getChildByTag(kMapWorldHolderTag) : nullptr;
     if (objectLayer == nullptr) return;
     stage::Vec2 muzzle = getPosition() + kPlaneMuzzle;
     if (getParent() != nullptr) muzzle = getParent()->convertToWorldSpace(muzzle);

@@ -14,7 +14,6 @@
 #include "stage/media/ProgressTimer.h"
 #include "stage/media/ProgressTo.h"
 #include "stage/media/Sprite.h"
-#include "stage/platform/GameRandom.h"
 #include "world/KXBox.h"
 #include "world/KXEffectLayer.h"
 #include "world/KXMapLayer.h"
@@ -26,11 +25,7 @@ constexpr float kStarHandBoostSeconds = 8.5f;
 constexpr int kBoostAmount = 700;
 constexpr float kStarHandTick = 0.5f;
 constexpr float kStarShotHeight = 480;
-constexpr int kMapOverlayTag = 100;
-constexpr float kOverlayScale = 1.5f;
-constexpr std::uint8_t kOverlayOpacity = 170;
 constexpr float kOverlayInSeconds = 0.4f;
-constexpr float kOverlayOutSeconds = 0.3f;
 constexpr float kBossShareOfBigBlow = 0.01f;
 constexpr double kSuperModeShotChance = 0.7;
 constexpr float kSuperModeShotScale = 0.7f;
@@ -57,34 +52,6 @@ float groundUnderBlade(const KXMapLayer* map) {
 }
 
 }  // namespace
-
-void KXActor::dimMap(float seconds) {
-    KXMapLayer* map = runMap();
-    stage::Node* overlay = map != nullptr ? map->getChildByTag(kMapOverlayTag) : nullptr;
-    if (overlay == nullptr) return;
-    overlay->setScale(kOverlayScale);
-    overlay->runAction(stage::FadeTo::create(seconds, kOverlayOpacity));
-}
-
-void KXActor::undimMapAndResume() {
-    KXMapLayer* map = runMap();
-    if (map == nullptr) return;
-    if (stage::Node* overlay = map->getChildByTag(kMapOverlayTag))
-        overlay->runAction(stage::FadeOut::create(kOverlayOutSeconds));
-    map->resume();
-}
-
-void KXActor::releaseHudTouchLock() {
-    if (KXGameHud* hud = runHud()) hud->setIsTouchLock(false);
-}
-
-double KXActor::randomUnit() {
-    return stage::GameRandom::get().nextUnit();
-}
-
-void KXActor::playForever(stage::Node* node, const char* animation) {
-    if (stage::Animate* once = packAnimation(animation)) node->runAction(stage::RepeatForever::create(once));
-}
 
 int KXActor::getSkillByIndex(int slot, int heroIndex) {
     if (heroIndex != 0) return SKILL_NONE;

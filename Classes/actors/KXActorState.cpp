@@ -7,7 +7,6 @@
 #include "stage/actions/Actions.h"
 #include "stage/media/Animate.h"
 #include "stage/skeletal/Armature.h"
-#include "world/KXMapLayer.h"
 
 namespace {
 
@@ -16,9 +15,6 @@ constexpr int kSizeNormal = 2;
 constexpr int kSizeAttacking = 3;
 // The combo stays open this long after the start of its latest step.
 constexpr float kComboWindow = 1.0f;
-// The map's dimming overlay.
-constexpr int kMapOverlayTag = 100;
-constexpr float kOverlayFadeOutSeconds = 0.3f;
 constexpr float kBattleaxSecondX = 400;
 constexpr float kBattleaxThirdX = 250;
 constexpr const char* kHeadTipFile = "game/icon_Agility.png";
@@ -138,11 +134,7 @@ void KXActor::animationEvent(stage::Armature* /*armature*/, stage::MovementEvent
 }
 
 void KXActor::endTransformationCutScene() {
-    if (KXMapLayer* map = runMap()) {
-        if (stage::Node* overlay = map->getChildByTag(kMapOverlayTag))
-            overlay->runAction(stage::FadeOut::create(kOverlayFadeOutSeconds));
-        map->resume();
-    }
+    undimMapAndResume();
     IsIgnoreGravity = false;
     IsInBigSkill = false;
     Speed = 0;
