@@ -56,6 +56,15 @@ public:
     // Gravity in points per second², and the x the hero is held at while running.
     static constexpr float kGravity = 3500;
     static constexpr float kHoldX = 250;
+    // The map's extra speed while the hero is boosted (flights, rides, skills),
+    // and how long the boost after the start, a relive or a gap fall lasts.
+    static constexpr int kBoostAmount = 700;
+    static constexpr float kBoostSeconds = 2.5f;
+    // The warning before a flight, a ride or the giant form ends: one second of five blinks.
+    static constexpr float kWarningSeconds = 1.0f;
+    static constexpr int kWarningBlinks = 5;
+    // How long the map shakes at the battle axe's big blows.
+    static constexpr float kBigBlowShake = 0.3f;
     // The highest level play can reach; experience no longer counts there.
     static constexpr int kMaxLevel = 999;
 

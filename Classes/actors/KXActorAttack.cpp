@@ -31,7 +31,6 @@ constexpr float kStruckBackSpin = 720;
 constexpr float kStruckBackSpinSeconds = 1.5f;
 // The flight of an aimed enemy shot runs under this tag.
 constexpr int kAimedShotFlightTag = 0;
-constexpr float kBigAxeShake = 0.3f;
 constexpr float kSmallAxeShake = 0.1f;
 
 // Where the hit animation of this frame's hits plays: the far edge of the blow,
@@ -208,7 +207,7 @@ void KXActor::onFrameEvent(stage::Bone* /*bone*/, const std::string& eventName, 
     } else if (eventName == "battleax_big_fire" || eventName == "battleax_fire") {
         showNewBattleaxDamage(eventName.c_str());
         if (KXMapLayer* map = runMap())
-            map->shake(eventName == "battleax_big_fire" ? kBigAxeShake : kSmallAxeShake);
+            map->shake(eventName == "battleax_big_fire" ? kBigBlowShake : kSmallAxeShake);
     }
 }
 

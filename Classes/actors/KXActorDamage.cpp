@@ -30,8 +30,6 @@ constexpr int kContactBossTypes[] = {11, 13};
 // Where the hero starts a run and comes back after a relive.
 constexpr stage::Vec2 kStartPosition(100, 240);
 constexpr float kStartFlySeconds = 2.0f;
-constexpr float kBoostSeconds = 2.5f;
-constexpr int kBoostAmount = 700;
 // Length -1: the map's standard base road.
 constexpr int kBaseRoad = -1;
 

@@ -25,8 +25,6 @@ constexpr float kAheadSlack = 10;
 // A fall into a gap costs this share of the maximum hit points.
 constexpr double kGapFallCost = 0.6;
 constexpr float kGapFlySeconds = 2.0f;
-constexpr float kBoostSeconds = 2.5f;
-constexpr int kBoostAmount = 700;
 constexpr float kBounceStoneBoostSeconds = 0.5f;
 constexpr int kBounceStoneBoostAmount = 600;
 constexpr float kBounceFactor = 0.8f;

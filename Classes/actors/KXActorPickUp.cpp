@@ -28,15 +28,12 @@ constexpr float kMotorbikePickUpSeconds = 10;
 constexpr float kMagnetSeconds = 4.0f;
 constexpr float kTimePlusSeconds = 15;
 constexpr stage::Vec2 kTimePlusLabel(480, 398);
-constexpr int kBoostAmount = 700;
 
 constexpr float kShortestFlight = 2.0f;
 constexpr float kFlightHeight = 300;
 constexpr float kFlightRise = 0.5f;
 constexpr float kFlightBob = 80;
 constexpr float kFlightBobHalf = 0.5f;
-constexpr float kFlightWarning = 1.0f;
-constexpr int kWarningBlinks = 5;
 constexpr float kGiantFactor = 1.5f;
 
 constexpr float kMagnetReach = 400;
@@ -193,7 +190,7 @@ void KXActor::fly(float seconds, bool force) {
     for (int round = 0; round < static_cast<int>(t - 1); ++round)
         steps.push_back(flightBob());
     steps.push_back(stage::CallFunc::create([this] { flyPreviousCallBack(); }));
-    steps.push_back(stage::DelayTime::create(kFlightWarning));
+    steps.push_back(stage::DelayTime::create(kWarningSeconds));
     steps.push_back(stage::CallFunc::create([this] { flyCallBack(); }));
     stage::Action* flight = stage::Sequence::create(steps);
     flight->setTag(kFlyActionTag);
@@ -203,7 +200,7 @@ void KXActor::fly(float seconds, bool force) {
 
 void KXActor::flyPreviousCallBack() {
     if (Armature == nullptr) return;
-    stage::Action* blink = stage::Blink::create(kFlightWarning, kWarningBlinks);
+    stage::Action* blink = stage::Blink::create(kWarningSeconds, kWarningBlinks);
     blink->setTag(kLandingBlinkActionTag);
     Armature->runAction(blink);
 }
@@ -235,7 +232,7 @@ void KXActor::huge(float seconds) {
 
 void KXActor::hugePreviousCallBack() {
     if (Armature == nullptr) return;
-    stage::Action* blink = stage::Blink::create(kFlightWarning, kWarningBlinks);
+    stage::Action* blink = stage::Blink::create(kWarningSeconds, kWarningBlinks);
     blink->setTag(kGiantBlinkActionTag);
     Armature->runAction(blink);
 }

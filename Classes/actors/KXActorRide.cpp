@@ -15,13 +15,10 @@
 
 namespace {
 
-constexpr float kWarningSeconds = 1.0f;
-constexpr int kWarningBlinks = 5;
 constexpr float kWheelTurnSeconds = 0.2f;
 constexpr int kExhaustFireTag = 11;
 constexpr int kPlaneFireTag = 14;
 constexpr float kCarSpeedUpSeconds = 0.1f;
-constexpr int kBoostAmount = 700;
 constexpr float kPlaneShotInterval = 0.055f;
 // The plane's muzzle, from the hero's position.
 constexpr stage::Vec2 kPlaneMuzzle(70, -34);

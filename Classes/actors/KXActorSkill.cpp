@@ -22,7 +22,6 @@ namespace {
 
 constexpr float kStarHandSeconds = 8.0f;
 constexpr float kStarHandBoostSeconds = 8.5f;
-constexpr int kBoostAmount = 700;
 constexpr float kStarHandTick = 0.5f;
 constexpr float kStarShotHeight = 480;
 constexpr float kOverlayInSeconds = 0.4f;
@@ -269,7 +268,7 @@ void KXActor::showBattleaxCallBack4(stage::Node* blade) {
 
 void KXActor::showBattleaxCallBack5(stage::Node* blade) {
     KXMapLayer* map = runMap();
-    if (map != nullptr) map->shake(0.3f);
+    if (map != nullptr) map->shake(kBigBlowShake);
     if (KXEffectLayer* effects = runEffects())
         effects->playAnimateForBombSprite(stage::Vec2(kBladeLandingX, static_cast<float>(blade->getTag())),
                                           BOMB_BATTLEAX_HIT);
