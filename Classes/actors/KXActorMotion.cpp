@@ -35,10 +35,6 @@ constexpr stage::Vec2 kSuperModeEntry(250, 490);
 constexpr float kDefaultRoadTop = 95;
 constexpr float kReleasedShotSpeed = 550;
 
-bool isRoadKind(int type) {
-    return type >= BOX_ROAD && type <= BOX_ROAD_GOLD;
-}
-
 }  // namespace
 
 void KXActor::setPosition(const stage::Vec2& position) {

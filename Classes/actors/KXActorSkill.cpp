@@ -33,17 +33,13 @@ constexpr float kSuperModeShotSpeed = 700;
 constexpr float kBladeLandingX = 550;
 constexpr float kBladeGroundDefault = 80;
 
-bool isRoadPiece(int kind) {
-    return kind == BOX_ROAD || kind == BOX_ROAD_GAP || kind == BOX_ROAD_GOLD;
-}
-
 // The world height of the road across x 550 (the last such piece in list order).
 float groundUnderBlade(const KXMapLayer* map) {
     float ground = kBladeGroundDefault;
     if (map == nullptr || map->getBoxArray() == nullptr) return ground;
     for (KXBox* box : *map->getBoxArray()) {
         if (box == nullptr) break;
-        if (!isRoadPiece(box->getType())) continue;
+        if (!isRoadKind(box->getType())) continue;
         if (box->getLeftPos().x <= kBladeLandingX && box->getRightPos().x >= kBladeLandingX)
             ground = box->getWorldPos(box->getUpPos()).y;
     }

@@ -75,6 +75,12 @@ enum BOX_TYPE {
     BOX_RESERVED_57 = 57,
 };
 
+// The road's kinds, 1 to 3, that the hero lands and measures on; unlike the
+// collision passes' isRoadPiece, without the blank between segments.
+constexpr bool isRoadKind(int type) {
+    return type >= BOX_ROAD && type <= BOX_ROAD_GOLD;
+}
+
 class KXBox : public stage::Sprite {
 public:
     // --- creation (KXBox.cpp) -------------------------------------------------------
