@@ -35,12 +35,6 @@ constexpr float kOverlayScale = 1.5f;
 constexpr std::uint8_t kOverlayOpacity = 170;
 constexpr float kOverlayOutSeconds = 0.3f;
 
-// Content size kinds of changeContentSize.
-constexpr int kSizeOfMotorbike = 0;
-constexpr int kSizeOfPlane = 1;
-constexpr int kSizeNormal = 2;
-constexpr int kSizeGiant = 4;
-
 // A hidden effect picture of the hero; null (logged by the cache) when its frame is missing.
 stage::Sprite* addHiddenEffect(KXActor* hero, int z) {
     stage::Sprite* sprite = stage::Sprite::createWithSpriteFrameName(kEffectFrame);
@@ -218,12 +212,12 @@ const ActorDisplay& KXActor::actorDisplay() const {
 }
 
 void KXActor::changeContentSize(int kind) {
-    if (kind == kSizeOfMotorbike || kind == kSizeOfPlane) {
-        const stage::Node* ride = getChildByTag(kind == kSizeOfMotorbike ? kMotorbikeTag : kPlaneTag);
+    if (kind == CONTENT_SIZE_MOTORBIKE || kind == CONTENT_SIZE_PLANE) {
+        const stage::Node* ride = getChildByTag(kind == CONTENT_SIZE_MOTORBIKE ? kMotorbikeTag : kPlaneTag);
         if (ride != nullptr) setContentSize(ride->getContentSize());
         return;
     }
-    if (kind < kSizeNormal || kind > kSizeGiant || Armature == nullptr) return;
+    if (kind < CONTENT_SIZE_NORMAL || kind > CONTENT_SIZE_GIANT || Armature == nullptr) return;
     const ActorDisplay& display = actorDisplay();
     const stage::Size armatureSize = Armature->getContentSize();
     setContentSize(stage::Size(armatureSize.width * Armature->getScaleX() * display.contentWidthFactor,

@@ -34,6 +34,15 @@ class KXEffectLayer;
 class KXGameHud;
 struct ActorDisplay;
 
+// The kinds of changeContentSize: a ride's picture, or the armature's size.
+enum CONTENT_SIZE {
+    CONTENT_SIZE_MOTORBIKE = 0,
+    CONTENT_SIZE_PLANE = 1,
+    CONTENT_SIZE_NORMAL = 2,
+    CONTENT_SIZE_ATTACKING = 3,
+    CONTENT_SIZE_GIANT = 4,
+};
+
 class KXActor : public stage::Sprite {
 public:
     // Action tags on the hero (the blink at a flight's end, 18, runs on the armature).
@@ -87,7 +96,7 @@ public:
     void initDataWithSaveLevelAndType(int form);
     void initHpWithType(int form);
     void initArmature(const char* name, float extraScale);
-    // 2, 3, 4: the armature's size; 0: the motorbike's; 1: the plane's.
+    // A CONTENT_SIZE; other values change nothing.
     void changeContentSize(int kind);
 
     // The armature's two callbacks.

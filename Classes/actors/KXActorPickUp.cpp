@@ -225,7 +225,7 @@ void KXActor::huge(float seconds) {
     if (IsHuge) return;
     IsHuge = true;
     if (Armature != nullptr) Armature->setScale(armatureScale() * kGiantFactor);
-    changeContentSize(4);
+    changeContentSize(CONTENT_SIZE_GIANT);
     updateDefense();
     runEffectTimeline(seconds, kHugeActionTag, &KXActor::hugePreviousCallBack, &KXActor::hugeCallBack);
 }
@@ -247,7 +247,7 @@ void KXActor::hugeCallBack() {
         Armature->setColor(stage::Color3B{255, 255, 255});
         Armature->setScale(armatureScale());
     }
-    changeContentSize(2);
+    changeContentSize(CONTENT_SIZE_NORMAL);
     updateDefense();
 }
 

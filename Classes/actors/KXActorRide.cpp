@@ -94,7 +94,7 @@ void KXActor::inCar(float seconds, KXBox* box) {
     stage::Node* bike = buildMotorbike(frame);
     addChild(bike, kMotorbikeTag, kMotorbikeTag);
     // Taken while the node is still empty, so the frame stands at the node's origin.
-    changeContentSize(0);
+    changeContentSize(CONTENT_SIZE_MOTORBIKE);
     setPosition(start);
     if (frame != nullptr) bike->setContentSize(frame->getContentSize());
     runEffectTimeline(seconds, kCarActionTag, &KXActor::inCarPreviousCallBack, &KXActor::inCarCallBack);
@@ -110,7 +110,7 @@ void KXActor::inCarCallBack() {
     KXGameSound::sharedEngine()->playBackgroundMusic();
     IsInCar = false;
     stopActionByTag(kCarActionTag);
-    changeContentSize(2);
+    changeContentSize(CONTENT_SIZE_NORMAL);
     removeChildByTag(kMotorbikeTag, true);
     if (Armature != nullptr) Armature->setVisible(true);
     switchRideEffects(false);
@@ -150,7 +150,7 @@ void KXActor::inPlane(float seconds, KXBox* box) {
     const stage::Vec2 start = box != nullptr ? convertToWorldSpace(box->getPosition()) : getPosition();
     if (stage::Sprite* plane = stage::Sprite::createWithSpriteFrameName("super_plane.png")) {
         addChild(plane, kPlaneTag, kPlaneTag);
-        changeContentSize(1);
+        changeContentSize(CONTENT_SIZE_PLANE);
         plane->setPosition(getContentSize().width / 2, getContentSize().height / 2);
         if (stage::Sprite* fire = addPiece(plane, "eff_misslefire0.png", stage::Vec2(-35, 30), -14)) {
             fire->setTag(kPlaneFireTag);
@@ -176,7 +176,7 @@ void KXActor::inPlaneCallBack() {
     if (!IsInPlane) return;
     IsInPlane = false;
     stopActionByTag(kPlaneActionTag);
-    changeContentSize(2);
+    changeContentSize(CONTENT_SIZE_NORMAL);
     removeChildByTag(kPlaneTag, true);
     if (Armature != nullptr) Armature->setVisible(true);
     switchRideEffects(false);

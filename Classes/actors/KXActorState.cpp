@@ -10,9 +10,6 @@
 
 namespace {
 
-// Content size kinds of changeContentSize.
-constexpr int kSizeNormal = 2;
-constexpr int kSizeAttacking = 3;
 // The combo stays open this long after the start of its latest step.
 constexpr float kComboWindow = 1.0f;
 constexpr float kBattleaxSecondX = 400;
@@ -46,7 +43,7 @@ bool endsInRun(const std::string& movement) {
 
 void KXActor::updateState(int state, bool force) {
     if (refuses(ActorState, state, force)) return;
-    changeContentSize(state == HERO_ATTACK ? kSizeAttacking : kSizeNormal);
+    changeContentSize(state == HERO_ATTACK ? CONTENT_SIZE_ATTACKING : CONTENT_SIZE_NORMAL);
     updateDefense();
     if (Armature != nullptr) Armature->getAnimation()->stop();
     if (flyEffectSprite != nullptr) {
