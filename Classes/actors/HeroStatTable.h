@@ -58,19 +58,18 @@ inline constexpr int heroStat(int form, HERO_STAT column) {
 }
 
 // How a hero type's armature is shown: its scale, the share of its content size
-// the hero's collision size takes, and its animation speed.
+// the hero's collision size takes, its animation speed, and where the shield
+// sits across him.
 struct ActorDisplay {
     float armatureScale;
     float contentWidthFactor;
     float contentHeightFactor;
     float animationSpeed;
+    float shieldFactor;
 };
 
 // Indexed by hero type; only type 0 is ever built.
 inline constexpr std::array<ActorDisplay, 2> actorDisplayTable = {{
-    {0.4f, 0.8f, 1.0f, 1.2f},
-    {0.4f, 0.8f, 1.0f, 1.2f},
+    {0.4f, 0.8f, 1.0f, 1.2f, 0.25f},
+    {0.4f, 0.8f, 1.0f, 1.2f, 0.25f},
 }};
-
-// Where the shield sits across the hero, per hero type.
-inline constexpr std::array<float, 2> actorShieldFactorTable = {0.25f, 0.25f};

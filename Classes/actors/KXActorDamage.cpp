@@ -111,9 +111,8 @@ void KXActor::updateDefense() {
         return;
     }
     const stage::Size size = getContentSize();
-    const auto row = static_cast<std::size_t>(Type) < actorShieldFactorTable.size() ? Type : 0;
     shieldSprite->setVisible(true);
-    shieldSprite->setPosition(size.width * (actorShieldFactorTable[row] + 0.5f), size.height / 2);
+    shieldSprite->setPosition(size.width * (actorDisplay().shieldFactor + 0.5f), size.height / 2);
     const float pictureHeight = shieldSprite->getContentSize().height;
     if (pictureHeight > 0) shieldSprite->setScale(size.height / pictureHeight + 0.3f);
 }
