@@ -44,7 +44,7 @@ enum HERO_STAT {
 
 using HeroStatRow = std::array<int, HERO_STAT_COUNT>;
 
-// Indexed [HERO_FORM][HERO_STAT]. The upgrade and result screens read row 1 too.
+// Indexed [HERO_FORM][HERO_STAT].
 inline constexpr std::array<HeroStatRow, 2> heroStatTable = {{
     // jump, -, atk/lvl, hp, hp+, power, power+, a1, a1+, a2, a2+, a3, a3+, a4, a4+,
     // x, x+, xx, xx+, xxx, xxx+, -, skill1, skill1+, -, skill2, skill2+
