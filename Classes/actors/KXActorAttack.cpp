@@ -164,8 +164,8 @@ void KXActor::playHitSpark(const stage::Vec2& at) {
 void KXActor::strikeRoadObjects(const stage::Rect& blow, const stage::Vec2& spark) {
     KXMapLayer* map = runMap();
     if (map == nullptr || map->getBoxArray() == nullptr) return;
-    for (const stage::RefPtr<KXBox>& held : map->getBoxArray()->snapshot()) {
-        KXBox* box = held.get();
+    // Walked live: breaking a box only marks it removed, and nothing here adds one.
+    for (KXBox* box : *map->getBoxArray()) {
         if (box == nullptr) break;
         // A negative Hp is an object no attack breaks.
         if (box->getHp() < 0 || box->getIsRemove() || AttackedArray->contains(box)) continue;
@@ -187,6 +187,7 @@ void KXActor::strikeRoadObjects(const stage::Rect& blow, const stage::Vec2& spar
 void KXActor::strikeEnemies(const stage::Rect& blow, const stage::Vec2& spark) {
     KXMapLayer* map = runMap();
     if (map == nullptr || map->getNpcArray() == nullptr) return;
+    // A copy: an enemy's hit reaches the super-mode boss, which can change the list.
     for (const stage::RefPtr<KXNpc>& held : map->getNpcArray()->snapshot()) {
         KXNpc* npc = held.get();
         if (npc == nullptr) break;
