@@ -1,6 +1,7 @@
 #include "actors/KXActor.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "actors/ArmatureEvents.h"
 #include "actors/HeroStatTable.h"
@@ -261,6 +262,13 @@ void KXActor::playSound(int soundId) {
 
 stage::Animate* KXActor::packAnimation(const char* name) {
     return Singleton<AnimatePacker3>::getInstance()->getAnimate(name);
+}
+
+stage::Sequence* KXActor::sequenceOf(std::initializer_list<stage::FiniteTimeAction*> steps) {
+    std::vector<stage::FiniteTimeAction*> present(steps);
+    // Already logged where it was looked up.
+    std::erase(present, nullptr);
+    return stage::Sequence::create(present);
 }
 
 void KXActor::dimMap(float seconds) {

@@ -11,6 +11,7 @@
 // and big skills (KXActorTransform/Ride/PickUp/Attack/Skill.cpp).
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "actors/AttackState.h"
@@ -23,7 +24,9 @@ namespace stage {
 class Animate;
 class Armature;
 class Bone;
+class FiniteTimeAction;
 class ParticleSystem;
+class Sequence;
 }  // namespace stage
 
 class KXBox;
@@ -421,6 +424,8 @@ private:
     static void playSound(int soundId);
     // A frame animation of the animation packs; null (logged) when missing.
     static stage::Animate* packAnimation(const char* name);
+    // The steps that exist, in order: a missing pack animation is left out.
+    static stage::Sequence* sequenceOf(std::initializer_list<stage::FiniteTimeAction*> steps);
     const ActorDisplay& actorDisplay() const;
     // The saved level within 0..kMaxLevel (logged when it was not); the store keeps its value.
     static int savedLevel();

@@ -62,11 +62,9 @@ void KXActor::showLevelUp() {
     levelUpSprite->setOpacity(255);
     levelUpSprite->setVisible(true);
     levelUpSprite->stopAllActions();
-    std::vector<stage::FiniteTimeAction*> steps;
-    if (stage::Animate* animation = packAnimation("level_up")) steps.push_back(animation);
-    steps.push_back(stage::FadeOut::create(kLevelUpFadeSeconds));
-    steps.push_back(stage::CallFunc::create([this] { hideLevelUp(); }));
-    levelUpSprite->runAction(stage::Sequence::create(steps));
+    levelUpSprite->runAction(
+        sequenceOf({packAnimation("level_up"), stage::FadeOut::create(kLevelUpFadeSeconds),
+                    stage::CallFunc::create([this] { hideLevelUp(); })}));
 }
 
 void KXActor::hideLevelUp() {

@@ -129,9 +129,8 @@ void KXActor::carSpeedUp() {
         fire->stopAllActions();
         // Restarted on every press.
         stage::Animate* burst = packAnimation("fire_end");
-        stage::FiniteTimeAction* twice = burst != nullptr ? stage::Repeat::create(burst, 2) : nullptr;
-        fire->runAction(twice != nullptr ? stage::Sequence::create(twice, stage::FadeOut::create(0.1f))
-                                         : stage::Sequence::create(stage::FadeOut::create(0.1f)));
+        fire->runAction(sequenceOf(
+            {burst != nullptr ? stage::Repeat::create(burst, 2) : nullptr, stage::FadeOut::create(0.1f)}));
     }
     if (KXMapLayer* map = runMap()) map->extraSpeed(kCarSpeedUpSeconds, kBoostAmount);
 }

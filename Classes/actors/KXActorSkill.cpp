@@ -3,7 +3,6 @@
 // his shot at the boss of the gold area's super mode.
 
 #include <cstring>
-#include <vector>
 
 #include "actors/KXActor.h"
 #include "actors/KXNpc.h"
@@ -202,11 +201,9 @@ void KXActor::showBattleaxCallBack1() {
     flash->setScale(2);
     flash->setPosition(getUpPos() + stage::Vec2(0, 70));
     getParent()->addChild(flash, 100);
-    std::vector<stage::FiniteTimeAction*> steps{
-        packAnimation("change_in"), packAnimation("change_out"),
-        stage::CallFuncN::create([this](stage::Node* node) { showBattleaxCallBack2(node); })};
-    std::erase(steps, nullptr);
-    flash->runAction(stage::Sequence::create(steps));
+    flash->runAction(
+        sequenceOf({packAnimation("change_in"), packAnimation("change_out"),
+                    stage::CallFuncN::create([this](stage::Node* node) { showBattleaxCallBack2(node); })}));
 }
 
 void KXActor::showBattleaxCallBack2(stage::Node* sprite) {
