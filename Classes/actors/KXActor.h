@@ -87,6 +87,7 @@ public:
     // "boy1" for type 0, null for any other.
     static const char* getArmatureName(int type);
 
+    KXActor() = default;
     using stage::Sprite::init;
     bool init(stage::SpriteFrame* frame, int type);
     ~KXActor() override;
@@ -298,12 +299,14 @@ public:
     void updateExp(int amount);
     // The level-up test on the saved values, for callers outside a run.
     static void checkLevelUp(int amount);
+    // Experience the level after `level` needs: 12 × level² + 100.
+    static int expNeededAt(int level);
     void updateLevel(int amount);
     void showLevelUp();
     void hideLevelUp();
     void initLevelUp();
 
-    // --- actions (begin)
+    // --- actions ---
     // Transformation and gathering power.
     static const char* getSuperManName(int type);
     bool changeSuperMan();
@@ -376,45 +379,6 @@ public:
     void callBackForRemoveBox(stage::Node* node);
 
 private:
-    // The shape of the rides and the giant form: `seconds`, then `warning`, a
-    // one-second wait, then `end`; one action under `tag`.
-    stage::Action* runEffectTimeline(float seconds, int tag, void (KXActor::*warning)(),
-                                     void (KXActor::*end)());
-    // The wind and the HUD's controls follow a ride's start and end.
-    static void switchRideEffects(bool riding);
-    // The armature's scale of the current form (the giant form's is 1.5 times it).
-    float armatureScale() const;
-    // The pick-ups' cases that are more than a break effect and a removal.
-    bool takeObject(KXBox* object, int kind);
-    void takeTimePlus(KXBox* object);
-    void touchIce(KXBox* object);
-    bool breakWithAttack(KXBox* object);
-    // One frame's hits of the current attack step, with the spark of their hit animation.
-    void strikeRoadObjects(const stage::Rect& blow, const stage::Vec2& spark);
-    void strikeEnemies(const stage::Rect& blow, const stage::Vec2& spark);
-    static void playHitSpark(const stage::Vec2& at);
-    void strikeShotBack(KXBox* shot);
-    // An axe blow on every enemy of the map (big or small), then every shot is removed.
-    void axeBlow(bool big);
-    // The map's dimming overlay (its child with tag 100) scaled up and faded in,
-    // or faded out with the map resumed.
-    static void dimMap(float seconds);
-    static void undimMapAndResume();
-    static void releaseHudTouchLock();
-    // In [0, 1), from the run's generator.
-    static double randomUnit();
-    // A pack animation for ever on a node; skipped when missing.
-    static void playForever(stage::Node* node, const char* animation);
-
-public:
-    // --- actions (end)
-
-    // Experience the level after `level` needs: 12 × level² + 100.
-    static int expNeededAt(int level);
-
-    KXActor() = default;
-
-private:
     // The run's layers, through the registry; null outside a run.
     static KXControlLayer* runControl();
     static KXMapLayer* runMap();
@@ -426,6 +390,16 @@ private:
     static stage::Animate* packAnimation(const char* name);
     // The steps that exist, in order: a missing pack animation is left out.
     static stage::Sequence* sequenceOf(std::initializer_list<stage::FiniteTimeAction*> steps);
+    // The map's dimming overlay (its child with tag 100) scaled up and faded in,
+    // or faded out with the map resumed.
+    static void dimMap(float seconds);
+    static void undimMapAndResume();
+    static void releaseHudTouchLock();
+    // In [0, 1), from the run's generator.
+    static double randomUnit();
+    // A pack animation for ever on a node; skipped when missing.
+    static void playForever(stage::Node* node, const char* animation);
+
     const ActorDisplay& actorDisplay() const;
     // The saved level within 0..kMaxLevel (logged when it was not); the store keeps its value.
     static int savedLevel();
@@ -446,6 +420,27 @@ private:
     void endEffectsForRelive();
     // Ends a big skill or the cut-scene whose end a death stopped.
     void endBigSkill();
+
+    // The shape of the rides and the giant form: `seconds`, then `warning`, a
+    // one-second wait, then `end`; one action under `tag`.
+    stage::Action* runEffectTimeline(float seconds, int tag, void (KXActor::*warning)(),
+                                     void (KXActor::*end)());
+    // The wind and the HUD's controls follow a ride's start and end.
+    static void switchRideEffects(bool riding);
+    // The armature's scale of the current form (the giant form's is 1.5 times it).
+    float armatureScale() const;
+    // The pick-ups' cases that are more than a break effect and a removal.
+    bool takeObject(KXBox* object, int kind);
+    void takeTimePlus(KXBox* object);
+    void touchIce(KXBox* object);
+    bool breakWithAttack(KXBox* object);
+    // One frame's hits of the current attack step, with the spark of their hit animation.
+    void strikeRoadObjects(const stage::Rect& blow, const stage::Vec2& spark);
+    void strikeEnemies(const stage::Rect& blow, const stage::Vec2& spark);
+    static void playHitSpark(const stage::Vec2& at);
+    void strikeShotBack(KXBox* shot);
+    // An axe blow on every enemy of the map (big or small), then every shot is removed.
+    void axeBlow(bool big);
 
     bool isBlockedInPass = false;
     bool isLandedInPass = false;
