@@ -1,6 +1,7 @@
 #include "actors/KXActor.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "actors/ArmatureEvents.h"
@@ -87,24 +88,36 @@ void KXActor::initChildSprite() {
 }
 
 void KXActor::initSaveLevelData() {
-    const KXGameSave* save = KXGameSave::sharedGameSave();
     Level = savedLevel();
-    AttackNormalLevel = save->getDataById(SAVE_ATTACK_NORMAL_LEVEL, false);
-    AttackXXLevel = save->getDataById(SAVE_ATTACK_XX_LEVEL, false);
-    AttackXXXLevel = save->getDataById(SAVE_ATTACK_XXX_LEVEL, false);
-    HpLevel = save->getDataById(SAVE_HP_LEVEL, false);
-    PowerLevel = save->getDataById(SAVE_POWER_LEVEL, false);
-    Skill1Level = save->getDataById(SAVE_SKILL1_LEVEL, false);
-    Skill2Level = save->getDataById(SAVE_SKILL2_LEVEL, false);
+    AttackNormalLevel = savedAttributeLevel(SAVE_ATTACK_NORMAL_LEVEL);
+    AttackXXLevel = savedAttributeLevel(SAVE_ATTACK_XX_LEVEL);
+    AttackXXXLevel = savedAttributeLevel(SAVE_ATTACK_XXX_LEVEL);
+    HpLevel = savedAttributeLevel(SAVE_HP_LEVEL);
+    PowerLevel = savedAttributeLevel(SAVE_POWER_LEVEL);
+    Skill1Level = savedAttributeLevel(SAVE_SKILL1_LEVEL);
+    Skill2Level = savedAttributeLevel(SAVE_SKILL2_LEVEL);
 }
 
-int KXActor::savedLevel() {
-    const int stored = KXGameSave::sharedGameSave()->getDataById(SAVE_LEVEL, false);
-    // A damaged entry would overflow the experience and stat arithmetic.
-    const int level = std::clamp(stored, 0, kMaxLevel);
+namespace {
+
+// A damaged entry would overflow the experience and stat arithmetic.
+int boundedSavedLevel(int id, const char* what) {
+    const int stored = KXGameSave::sharedGameSave()->getDataById(id, false);
+    const int level = std::clamp(stored, 0, KXActor::kMaxLevel);
     if (level != stored)
-        STAGE_LOG_WARN("actors", "Saved level %d is out of range; the hero plays at level %d", stored, level);
+        STAGE_LOG_WARN("actors", "Saved %s %d is out of range; the hero plays at level %d", what, stored,
+                       level);
     return level;
+}
+
+}  // namespace
+
+int KXActor::savedLevel() {
+    return boundedSavedLevel(SAVE_LEVEL, "level");
+}
+
+int KXActor::savedAttributeLevel(int id) {
+    return boundedSavedLevel(id, ("attribute level " + std::to_string(id)).c_str());
 }
 
 void KXActor::initValues() {

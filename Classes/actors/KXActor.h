@@ -403,6 +403,8 @@ private:
     const ActorDisplay& actorDisplay() const;
     // The saved level within 0..kMaxLevel (logged when it was not); the store keeps its value.
     static int savedLevel();
+    // A saved attribute level (attacks, hit points, power, skills) within the same bounds.
+    static int savedAttributeLevel(int id);
     // The form's armature in place of the current one; none when it isn't loaded.
     void replaceArmature(const char* name, float extraScale);
 

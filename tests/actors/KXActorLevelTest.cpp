@@ -93,6 +93,24 @@ INSTANTIATE_TEST_SUITE_P(DamagedLevels, KXActorDamagedLevelTest,
                                            DamagedLevel{-1, 0},
                                            DamagedLevel{std::numeric_limits<int>::min(), 0}));
 
+// The attributes' saved levels are bounded alike: hit points and attacks stay finite.
+TEST_F(KXActorLevelTest, DamagedAttributeLevelsArePlayedWithinTheLevelBounds) {
+    save(SAVE_LEVEL, 1);
+    save(SAVE_HP_LEVEL, std::numeric_limits<int>::max());
+    save(SAVE_ATTACK_NORMAL_LEVEL, -7);
+    stage::testing::LogCapture log;
+    startRun();
+    EXPECT_TRUE(log.anyContains("Saved attribute level " + std::to_string(SAVE_HP_LEVEL) + " " +
+                                std::to_string(std::numeric_limits<int>::max()) + " is out of range"));
+    EXPECT_TRUE(log.anyContains("Saved attribute level " + std::to_string(SAVE_ATTACK_NORMAL_LEVEL) +
+                                " -7 is out of range"));
+    EXPECT_EQ(hero()->getHpLevel(), KXActor::kMaxLevel);
+    EXPECT_EQ(hero()->getAttackNormalLevel(), 0);
+    EXPECT_EQ(hero()->getHpMax(), 100 + 100 * (KXActor::kMaxLevel + 1));
+    EXPECT_EQ(cached(SAVE_HP_LEVEL), std::numeric_limits<int>::max());
+    EXPECT_EQ(cached(SAVE_ATTACK_NORMAL_LEVEL), -7);
+}
+
 TEST_F(KXActorLevelTest, TheBarShowsFivePointFourOneAfterTheFirstLevelUp) {
     save(SAVE_EXP, 100);
     startRun();
