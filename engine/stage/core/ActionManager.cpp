@@ -394,9 +394,9 @@ void ActionManager::update(float gameDt) {
 }
 
 [[gnu::noinline]] void ActionManager::stepSlots(std::size_t index, float gameDt) {
-    // Taken before the first action that may run game code: the target then
-    // stays alive through its steps even if a callback removes it, its parent
-    // or the scene. Records run no game code and need no reference.
+    // Taken before the first object step, which may run game code: the target
+    // then stays alive through its steps even if a callback removes it, its
+    // parent or the scene. A step of records takes its own.
     RefPtr<Node> keepAlive;
     const std::size_t count = entries_[index].slots.size();
     for (std::size_t j = 0; j < count; ++j) {
@@ -437,7 +437,10 @@ void ActionManager::update(float gameDt) {
 [[gnu::always_inline]] inline void ActionManager::stepRecords(std::size_t entryIndex, std::size_t slotIndex,
                                                               float dt) {
     ActionRecord* root = entries_[entryIndex].slots[slotIndex].records;
-    Node* target = entries_[entryIndex].target;
+    // The setters that records call are virtual, and a game node's override may
+    // let go of the node's last reference: it lives through the step.
+    RefPtr<Node> keepAlive(entries_[entryIndex].target);
+    Node* target = keepAlive.get();
     steppingRecords_ = root;
     bool done = false;
     if (!RecordStepper::stepInside(root, *target, dt))

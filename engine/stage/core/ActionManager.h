@@ -7,10 +7,12 @@
 // their first action; an entry holds its target's first action itself. A tree
 // made only of the engine's standard kinds runs as records (see ActionRecord) in
 // a pool that keeps the trees of all targets together, in the same order: the
-// pass steps them without virtual calls on the actions and without retaining
-// the target (the kinds run no game code), the common step of a lone tree inside
-// the pass's own loop. Every other action (callbacks, custom and game actions)
-// runs as an object, as does everything while records are switched off.
+// pass steps them without virtual calls on the actions, the common step of a
+// lone tree inside the pass's own loop. The node's setters stay virtual, and a
+// game's override may run actions or let the node go, so the target is retained
+// around each step of its records as around its objects' steps. Every other
+// action (callbacks, custom and game actions) runs as an object, as does
+// everything while records are switched off.
 
 #include <cstddef>
 #include <cstdint>
