@@ -58,7 +58,6 @@ public:
     // Off: actions run from now on step as objects (for tests that compare the
     // two paths). Runs already in progress keep their path.
     void setRecordsEnabled(bool enabled) { recordsEnabled_ = enabled; }
-    bool areRecordsEnabled() const { return recordsEnabled_; }
     // Records of running trees (for tests and diagnostics).
     std::size_t liveRecordCount() const;
 
@@ -104,15 +103,14 @@ private:
     // reference to the pass, which releases it once the step returns: the
     // action lives through its step without a retain around every step.
     Action* stepping_ = nullptr;
-    // The records being stepped, and whether a setter that the node overrides
-    // stopped them meanwhile (they then touch nothing more in that step).
+    // The records being stepped, and their action once a setter that the node
+    // overrides stopped them meanwhile: they then touch nothing more in that step.
     ActionRecord* steppingRecords_ = nullptr;
-    bool recordsInterrupted_ = false;
-    Action* retiredRecordsAction_ = nullptr;  // the action of those records, once stopped
+    Action* retiredRecordsAction_ = nullptr;
     bool steppingRetired_ = false;
     // Whether the stop of the action retired in its own step is due. It and
-    // `recordsInterrupted_` are false between steps: whoever reads them after a
-    // step clears them.
+    // `retiredRecordsAction_` are cleared between steps: whoever reads them
+    // after a step clears them.
     bool stopAfterStep_ = false;
     std::uint64_t pass_ = 0;
     int iterating_ = 0;                 // walks in progress (see `Walk`)

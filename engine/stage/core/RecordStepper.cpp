@@ -149,14 +149,14 @@ RecordStepper::ChildState RecordStepper::drive(ActionRecord* child, bool& starte
     if (!started) {
         started = true;
         start(child);
-        if (interrupted_) return ChildState::Interrupted;
+        if (interrupted()) return ChildState::Interrupted;
     }
     update(child, running ? progress : 1.0f);
-    if (interrupted_) return ChildState::Interrupted;
+    if (interrupted()) return ChildState::Interrupted;
     if (running) return ChildState::Running;
     started = false;
     stop(child);
-    return interrupted_ ? ChildState::Interrupted : ChildState::Ended;
+    return interrupted() ? ChildState::Interrupted : ChildState::Ended;
 }
 
 void RecordStepper::advanceSequence(ActionRecord* sequence, float t) {
