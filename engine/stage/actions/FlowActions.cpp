@@ -81,13 +81,6 @@ DelayTime* DelayTime::create(float duration) {
     return createObject<DelayTime>(duration);
 }
 
-bool DelayTime::buildRecords(ActionRecordBuilder& builder) const {
-    if (typeid(*this) != typeid(DelayTime)) return false;
-    LeafState state;
-    state.kind = ActionKind::Delay;
-    return builder.leaf(duration_, state);
-}
-
 // --- CallFunc, CallFuncN ----------------------------------------------------------
 
 CallFunc* CallFunc::create(std::function<void()> callback) {
