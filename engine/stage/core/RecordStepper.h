@@ -38,8 +38,6 @@ public:
     void stop(ActionRecord* record);
 
 private:
-    enum class ChildState { Running, Ended, Interrupted };
-
     static bool isLeaf(ActionKind kind) { return kind < ActionKind::Sequence; }
     static bool isInstant(ActionKind kind) { return kind == ActionKind::Show || kind == ActionKind::Hide; }
     bool interrupted() const { return stopped_ != nullptr; }
@@ -51,7 +49,7 @@ private:
     };
     static StepAt runningStep(ActionRecord* sequence, float t);
     void update(ActionRecord* record, float t);
-    ChildState drive(ActionRecord* child, bool& started, bool running, float progress);
+    ChildState drive(ActionRecord* child, bool& started, ChildTiming timing);
     void advanceSequence(ActionRecord* sequence, float t);
     void updateSpawn(ActionRecord* spawn, float t);
     void updateRepeat(ActionRecord* repeat, float t);
