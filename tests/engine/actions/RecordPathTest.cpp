@@ -356,10 +356,12 @@ TEST_F(RecordPathTest, ASetterStoppingOrRunningActionsMidStepActsAlikeOnBothPath
     }
 }
 
-// The trees whose common step the pass takes inline (a leaf, a sequence of
-// leaves, a repeat-forever of either) when a setter stops or removes them there.
-TEST_F(RecordPathTest, ASetterReactingInTheStepOfACommonTreeActsAlikeOnBothPaths) {
-    const std::vector<std::pair<const char*, std::function<Action*()>>> trees = {
+using NamedTrees = std::vector<std::pair<const char*, std::function<Action*()>>>;
+
+// The trees whose common step the pass takes inline: a leaf, a sequence of
+// leaves, a repeat-forever of either.
+NamedTrees commonTrees() {
+    return {
         {"a leaf", [] { return MoveBy::create(1, Vec2(100, 0)); }},
         {"a sequence of leaves",
          [] { return Sequence::create(MoveBy::create(0.2f, Vec2(20, 0)), MoveBy::create(1, Vec2(80, 5))); }},
@@ -371,6 +373,11 @@ TEST_F(RecordPathTest, ASetterReactingInTheStepOfACommonTreeActsAlikeOnBothPaths
                  Sequence::create(MoveBy::create(0.25f, Vec2(25, 0)), FadeTo::create(0.25f, 40)));
          }},
     };
+}
+
+// The common trees when a setter stops or removes them in that step.
+TEST_F(RecordPathTest, ASetterReactingInTheStepOfACommonTreeActsAlikeOnBothPaths) {
+    const NamedTrees trees = commonTrees();
     const std::vector<std::pair<const char*, std::function<void(ReactingNode*)>>> reactions = {
         {"stops its own actions",
          [](ReactingNode* n) {
@@ -460,14 +467,10 @@ private:
 };
 
 TEST_F(RecordPathTest, ASetterReleasingTheLastReferenceOfItsNodeEndsTheStepSafelyOnBothPaths) {
-    const std::vector<std::pair<const char*, std::function<Action*()>>> trees = {
-        {"a leaf", [] { return MoveBy::create(1, Vec2(100, 0)); }},
-        {"a sequence of leaves",
-         [] { return Sequence::create(MoveBy::create(0.2f, Vec2(20, 0)), MoveBy::create(1, Vec2(80, 5))); }},
-        {"a repeat-forever of a leaf",
-         [] { return RepeatForever::create(MoveBy::create(0.3f, Vec2(30, 0))); }},
-        {"a spawn", [] { return Spawn::create(MoveBy::create(1, Vec2(100, 0)), ScaleTo::create(1, 2)); }},
-    };
+    // The common trees, and one stepped outside the inline step.
+    NamedTrees trees = commonTrees();
+    trees.emplace_back("a spawn",
+                       [] { return Spawn::create(MoveBy::create(1, Vec2(100, 0)), ScaleTo::create(1, 2)); });
     for (const auto& [name, tree] : trees) {
         for (bool records : {true, false}) {
             SCOPED_TRACE(std::string(name) + (records ? ", records" : ", objects"));
