@@ -1,27 +1,10 @@
 #include "stage/actions/Ease.h"
 
-#include <typeinfo>
-
 #include "stage/actions/CompositeScope.h"
 #include "stage/base/Log.h"
 #include "stage/core/ActionRecordBuilder.h"
 
 namespace stage {
-
-namespace {
-
-struct StandardCurve {
-    const std::type_info& type;
-    EaseCurve curve;
-};
-
-const StandardCurve kStandardCurves[] = {
-    {typeid(EaseSineIn), EaseCurve::SineIn},       {typeid(EaseSineOut), EaseCurve::SineOut},
-    {typeid(EaseBackIn), EaseCurve::BackIn},       {typeid(EaseBackOut), EaseCurve::BackOut},
-    {typeid(EaseBounceOut), EaseCurve::BounceOut}, {typeid(EaseBounceIn), EaseCurve::BounceIn},
-};
-
-}  // namespace
 
 // --- ActionEase -------------------------------------------------------------------
 
@@ -56,22 +39,19 @@ void ActionEase::update(float t) {
         inner_->update(t);
         return;
     }
-    inner_->update(ease(t));
+    inner_->update(easeBy(curve_, t));
 }
 
 bool ActionEase::buildRecords(ActionRecordBuilder& builder) const {
-    for (const StandardCurve& standard : kStandardCurves) {
-        if (typeid(*this) != standard.type) continue;
-        ActionRecord record;
-        record.kind = ActionKind::Ease;
-        record.duration = duration_;
-        record.curve = standard.curve;
-        const std::size_t at = builder.open(record);
-        if (!builder.child(inner_)) return false;
-        builder.close(at);
-        return true;
-    }
-    return false;
+    if (typeid(*this) != *type_) return false;
+    ActionRecord record;
+    record.kind = ActionKind::Ease;
+    record.duration = duration_;
+    record.curve = curve_;
+    const std::size_t at = builder.open(record);
+    if (!builder.child(inner_)) return false;
+    builder.close(at);
+    return true;
 }
 
 void ActionEase::stop() {

@@ -7,6 +7,7 @@
 
 #include "stage/actions/CompositeScope.h"
 #include "stage/base/Log.h"
+#include "stage/core/ActionRecord.h"
 #include "stage/core/ActionRecordBuilder.h"
 
 namespace stage {
@@ -14,10 +15,6 @@ namespace stage {
 namespace {
 
 constexpr const char* kLogTag = "actions";
-
-// Turns of a repeat-forever in one step before the rest of the step's time is
-// dropped; only a degenerate (near-zero) duration can reach it.
-constexpr int kMaxTurnsPerStep = 10000;
 
 // The record of a composite kind, before its children.
 ActionRecord compositeRecord(ActionKind kind, float duration) {
@@ -33,22 +30,20 @@ bool interrupted(unsigned run, unsigned currentRun) {
     return run != currentRun || CompositeScope::outermostStopRequested();
 }
 
-enum class ChildState { Running, Ended, Interrupted };
-
 // Takes one child of a composite through its life at this update: starts it when
-// it has not started, updates it with `progress` while `running`, else ends it
-// (update(1), then stop). Any of these calls may run callbacks that start or stop
+// it has not started, updates it while it runs, else ends it (update(1), then
+// stop). Any of these calls may run callbacks that start or stop
 // the composite itself; the composite must then return without touching anything.
 template <class WasInterrupted>
-ChildState driveChild(FiniteTimeAction* child, bool& started, Node* target, bool running, float progress,
+ChildState driveChild(FiniteTimeAction* child, bool& started, Node* target, ChildTiming timing,
                       WasInterrupted wasInterrupted) {
     if (!started) {
         started = true;
         child->startWithTarget(target);
         if (wasInterrupted()) return ChildState::Interrupted;
     }
-    if (running) {
-        child->update(progress);
+    if (timing.running) {
+        child->update(timing.progress);
         return wasInterrupted() ? ChildState::Interrupted : ChildState::Running;
     }
     child->update(1);
@@ -79,13 +74,6 @@ std::vector<FiniteTimeAction*> retainedWithoutNulls(const std::vector<FiniteTime
 
 DelayTime* DelayTime::create(float duration) {
     return createObject<DelayTime>(duration);
-}
-
-bool DelayTime::buildRecords(ActionRecordBuilder& builder) const {
-    if (typeid(*this) != typeid(DelayTime)) return false;
-    LeafState state;
-    state.kind = ActionKind::Delay;
-    return builder.leaf(duration_, state);
 }
 
 // --- CallFunc, CallFuncN ----------------------------------------------------------
@@ -194,12 +182,10 @@ void Sequence::update(float t) {
     const float now = t * duration_;
     while (current_ < steps_.size()) {
         const Step& step = steps_[current_];
-        // The last step is left to follow t (an eased t may overshoot and come
-        // back); it ends with the sequence's own stop.
-        const bool last = current_ + 1 == steps_.size();
-        const bool running = step.length > 0 && (last || !reachedBoundary(now, step.boundary, duration_));
-        const float progress = !running ? 1.0f : last && t == 1.0f ? 1.0f : (now - step.start) / step.length;
-        if (driveChild(step.action, currentStarted_, target_, running, progress,
+        const ChildTiming timing =
+            stepTiming(now, t, step.start, step.length, dueTime(step.boundary, duration_),
+                       current_ + 1 == steps_.size());
+        if (driveChild(step.action, currentStarted_, target_, timing,
                        [&] { return interrupted(run, run_); }) != ChildState::Ended)
             return;
         ++current_;
@@ -263,13 +249,9 @@ void Spawn::update(float t) {
     const float now = t * duration_;
     for (Part& part : parts_) {
         if (part.finished) continue;
-        const float length = part.action->getDuration();
-        // The longest parts follow t itself; shorter ones end when their time is up.
-        const bool longest = length >= duration_;
-        const bool running = length > 0 && (longest || !reachedBoundary(now, length, duration_));
-        const float progress = !running ? 1.0f : longest ? t : now / length;
-        const ChildState state = driveChild(part.action, part.started, target_, running, progress,
-                                            [&] { return interrupted(run, run_); });
+        const ChildTiming timing = partTiming(now, t, part.action->getDuration(), duration_);
+        const ChildState state =
+            driveChild(part.action, part.started, target_, timing, [&] { return interrupted(run, run_); });
         if (state == ChildState::Interrupted) return;
         if (state == ChildState::Ended) part.finished = true;
     }
@@ -335,12 +317,11 @@ void Repeat::update(float t) {
     const float now = t * duration_;
     const float length = std::max(inner_->getDuration(), 0.0f);
     while (turn_ < times_) {
-        const bool last = turn_ + 1 == times_;
         const float turnStart = length * static_cast<float>(turn_);
-        const bool running = length > 0 && (last || !reachedBoundary(now, turnStart + length, duration_));
-        const float progress = !running ? 1.0f : last && t == 1.0f ? 1.0f : (now - turnStart) / length;
-        if (driveChild(inner_, innerStarted_, target_, running, progress,
-                       [&] { return interrupted(run, run_); }) != ChildState::Ended)
+        const ChildTiming timing = stepTiming(now, t, turnStart, length,
+                                              dueTime(turnStart + length, duration_), turn_ + 1 == times_);
+        if (driveChild(inner_, innerStarted_, target_, timing, [&] { return interrupted(run, run_); }) !=
+            ChildState::Ended)
             return;
         ++turn_;
     }
@@ -420,10 +401,9 @@ void RepeatForever::step(float dt) {
     const unsigned run = run_;
     for (int turn = 0;; ++turn) {
         const float length = std::max(inner_->getDuration(), 0.0f);
-        const bool running = length > 0 && !reachedBoundary(turnElapsed_, length, length);
-        const float progress = running ? turnElapsed_ / length : 1.0f;
-        if (driveChild(inner_, innerStarted_, target_, running, progress,
-                       [&] { return interrupted(run, run_); }) != ChildState::Ended)
+        const ChildTiming timing = turnTiming(turnElapsed_, length, dueTime(length, length));
+        if (driveChild(inner_, innerStarted_, target_, timing, [&] { return interrupted(run, run_); }) !=
+            ChildState::Ended)
             return;
         turnElapsed_ = std::max(turnElapsed_ - length, 0.0f);
         // A zero-duration action gets one turn per step (else this loop would

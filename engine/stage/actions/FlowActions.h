@@ -15,16 +15,17 @@
 #include <functional>
 #include <vector>
 
+#include "stage/actions/LeafAction.h"
 #include "stage/core/Action.h"
 
 namespace stage {
 
-class DelayTime : public ActionInterval {
+// A leaf that changes nothing: it only takes its time.
+class DelayTime : public LeafAction {
 public:
     static DelayTime* create(float duration);
+    DelayTime() : LeafAction(ActionKind::Delay, typeid(DelayTime)) {}
     bool init(float duration) { return initWithDuration(duration); }
-    void update(float /*t*/) override {}
-    bool buildRecords(ActionRecordBuilder& builder) const override;
 };
 
 class CallFunc : public ActionInstant {

@@ -21,6 +21,9 @@ template <class T>
 class LazySingleton {
 public:
     // Made on the first call from any thread; later calls only read the pointer.
+    // A T with an `init()` is handed out before its init has run (see `make`), so
+    // another thread could get it half made: such a service is for the game
+    // thread only.
     static T& get() {
         if (T* object = object_.load(std::memory_order_acquire)) return *object;
         return make();

@@ -19,7 +19,8 @@ public:
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
 
-    // Inline: the action pass and the scheduler retain around every step and callback.
+    // Inline: the action pass retains a node around its steps, the scheduler a
+    // target around every callback.
     void retain() { ++references_; }
     // Destroys the object when the last reference goes.
     void release() {

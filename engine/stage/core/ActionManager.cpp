@@ -145,8 +145,8 @@ void bindRoot(Action* action, const ActionRecord* root, Node* target) {
 
 // Stops that are not part of a step cannot be interrupted.
 void stopTree(ActionRecord* root, Node& target) {
-    const bool never = false;
-    RecordStepper(target, never).stop(root);
+    Action* const none = nullptr;
+    RecordStepper(target, none).stop(root);
 }
 
 }  // namespace
@@ -198,8 +198,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         ActionRecord* root = records_->add(built_.data(), built_.size());
         entries_[index].slots.push_back(Slot{action, root, pass_, true});
         bindRoot(action, root, target);
-        const bool never = false;
-        RecordStepper(*target, never).start(root);
+        Action* const none = nullptr;
+        RecordStepper(*target, none).start(root);
         return;
     }
     entries_[index].slots.push_back(Slot{action, nullptr, pass_, true});
@@ -257,7 +257,6 @@ void ActionManager::retireRecords(Entry& entry, Slot& slot, Action* action, bool
     if (root == steppingRecords_) {
         // A setter of the node stopped the tree it is stepping: the tree ends
         // that step at once, its stop and release follow the step.
-        recordsInterrupted_ = true;
         retiredRecordsAction_ = action;
         stopAfterStep_ = stopAfterStep_ || callStop;
         return;
@@ -394,9 +393,9 @@ void ActionManager::update(float gameDt) {
 }
 
 [[gnu::noinline]] void ActionManager::stepSlots(std::size_t index, float gameDt) {
-    // Taken before the first action that may run game code: the target then
-    // stays alive through its steps even if a callback removes it, its parent
-    // or the scene. Records run no game code and need no reference.
+    // Taken before the first object step, which may run game code: the target
+    // then stays alive through its steps even if a callback removes it, its
+    // parent or the scene. A step of records takes its own.
     RefPtr<Node> keepAlive;
     const std::size_t count = entries_[index].slots.size();
     for (std::size_t j = 0; j < count; ++j) {
@@ -437,21 +436,23 @@ void ActionManager::update(float gameDt) {
 [[gnu::always_inline]] inline void ActionManager::stepRecords(std::size_t entryIndex, std::size_t slotIndex,
                                                               float dt) {
     ActionRecord* root = entries_[entryIndex].slots[slotIndex].records;
-    Node* target = entries_[entryIndex].target;
+    // The setters that records call are virtual, and a game node's override may
+    // let go of the node's last reference: it lives through the step.
+    RefPtr<Node> keepAlive(entries_[entryIndex].target);
+    Node* target = keepAlive.get();
     steppingRecords_ = root;
     bool done = false;
     if (!RecordStepper::stepInside(root, *target, dt))
-        done = RecordStepper(*target, recordsInterrupted_).stepRoot(root, dt);
+        done = RecordStepper(*target, retiredRecordsAction_).stepRoot(root, dt);
     steppingRecords_ = nullptr;
-    if (done || recordsInterrupted_) endRecordStep(entryIndex, slotIndex, root, target);
+    if (done || retiredRecordsAction_ != nullptr) endRecordStep(entryIndex, slotIndex, root, target);
 }
 
 // Kept out of `stepRecords` so that the step of a running tree stays small.
 [[gnu::noinline]] void ActionManager::endRecordStep(std::size_t entryIndex, std::size_t slotIndex,
                                                     ActionRecord* root, Node* target) {
-    if (recordsInterrupted_) {
+    if (retiredRecordsAction_ != nullptr) {
         // The slot was emptied by `retire`, which handed its reference over.
-        recordsInterrupted_ = false;
         finishRetiredRecords(root, target);
         return;
     }

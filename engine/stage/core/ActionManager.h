@@ -7,10 +7,12 @@
 // their first action; an entry holds its target's first action itself. A tree
 // made only of the engine's standard kinds runs as records (see ActionRecord) in
 // a pool that keeps the trees of all targets together, in the same order: the
-// pass steps them without virtual calls on the actions and without retaining
-// the target (the kinds run no game code), the common step of a lone tree inside
-// the pass's own loop. Every other action (callbacks, custom and game actions)
-// runs as an object, as does everything while records are switched off.
+// pass steps them without virtual calls on the actions, the common step of a
+// lone tree inside the pass's own loop. The node's setters stay virtual, and a
+// game's override may run actions or let the node go, so the target is retained
+// around each step of its records as around its objects' steps. Every other
+// action (callbacks, custom and game actions) runs as an object, as does
+// everything while records are switched off.
 
 #include <cstddef>
 #include <cstdint>
@@ -56,7 +58,6 @@ public:
     // Off: actions run from now on step as objects (for tests that compare the
     // two paths). Runs already in progress keep their path.
     void setRecordsEnabled(bool enabled) { recordsEnabled_ = enabled; }
-    bool areRecordsEnabled() const { return recordsEnabled_; }
     // Records of running trees (for tests and diagnostics).
     std::size_t liveRecordCount() const;
 
@@ -102,15 +103,14 @@ private:
     // reference to the pass, which releases it once the step returns: the
     // action lives through its step without a retain around every step.
     Action* stepping_ = nullptr;
-    // The records being stepped, and whether a setter that the node overrides
-    // stopped them meanwhile (they then touch nothing more in that step).
+    // The records being stepped, and their action once a setter that the node
+    // overrides stopped them meanwhile: they then touch nothing more in that step.
     ActionRecord* steppingRecords_ = nullptr;
-    bool recordsInterrupted_ = false;
-    Action* retiredRecordsAction_ = nullptr;  // the action of those records, once stopped
+    Action* retiredRecordsAction_ = nullptr;
     bool steppingRetired_ = false;
     // Whether the stop of the action retired in its own step is due. It and
-    // `recordsInterrupted_` are false between steps: whoever reads them after a
-    // step clears them.
+    // `retiredRecordsAction_` are cleared between steps: whoever reads them
+    // after a step clears them.
     bool stopAfterStep_ = false;
     std::uint64_t pass_ = 0;
     int iterating_ = 0;                 // walks in progress (see `Walk`)

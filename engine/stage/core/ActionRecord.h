@@ -145,6 +145,45 @@ inline float intervalProgress(float elapsed, float duration) {
     return t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
 }
 
+// The timing of one child of a composite at an update, the same for the
+// composites' objects and their records: whether it keeps running, and its
+// progress (1 when this update ends it).
+struct ChildTiming {
+    bool running;
+    float progress;
+};
+
+// A step of a sequence or a turn of a repeat, at `now` seconds into the
+// composite (its progress `t`): it starts at `start`, lasts `length` and ends
+// at `due`. The last one is left to follow t (an eased t may overshoot and come
+// back); it ends with the composite's own stop.
+inline ChildTiming stepTiming(float now, float t, float start, float length, float due, bool last) {
+    const bool running = length > 0 && (last || !reachedDue(now, due));
+    return {running, !running ? 1.0f : last && t == 1.0f ? 1.0f : (now - start) / length};
+}
+
+// A part of `length` seconds of a spawn of `total`: the longest parts follow t
+// itself, shorter ones end when their time is up.
+inline ChildTiming partTiming(float now, float t, float length, float total) {
+    const bool longest = length >= total;
+    const bool running = length > 0 && (longest || !reachedBoundary(now, length, total));
+    return {running, !running ? 1.0f : longest ? t : now / length};
+}
+
+// The turn of a repeat-forever, `elapsed` seconds into a turn of `length` that ends at `due`.
+inline ChildTiming turnTiming(float elapsed, float length, float due) {
+    const bool running = length > 0 && !reachedDue(elapsed, due);
+    return {running, running ? elapsed / length : 1.0f};
+}
+
+// What became of a composite's child at an update: a callback (or a setter of
+// the node) that stops the composite meanwhile interrupts it.
+enum class ChildState { Running, Ended, Interrupted };
+
+// Turns of a repeat-forever in one step before the rest of the step's time is
+// dropped; only a degenerate (near-zero) duration can reach it.
+constexpr int kMaxTurnsPerStep = 10000;
+
 struct SequenceState {
     std::uint32_t count;          // steps
     std::uint32_t current;        // the running step's number

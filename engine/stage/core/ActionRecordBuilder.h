@@ -28,7 +28,6 @@ public:
     // and the dueTime of its end.
     void placeStep(std::size_t index, float start, float length, float due, bool last);
     std::size_t size() const { return out_->size(); }
-    ActionRecord& at(std::size_t index) { return (*out_)[index]; }
 
 private:
     bool firstVisit(const Action& action);

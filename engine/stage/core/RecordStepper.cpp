@@ -6,10 +6,6 @@ namespace stage {
 
 namespace {
 
-// Turns of a repeat-forever in one step before the rest of the step's time is
-// dropped; only a degenerate (near-zero) duration can reach it.
-constexpr int kMaxTurnsPerStep = 10000;
-
 ActionRecord* firstChild(ActionRecord* composite) {
     return composite + 1;
 }
@@ -143,20 +139,19 @@ void RecordStepper::update(ActionRecord* record, float t) {
 }
 
 // Takes one child through its life at this update: starts it when it has not
-// started, updates it while `running`, else ends it (update(1), then stop).
-RecordStepper::ChildState RecordStepper::drive(ActionRecord* child, bool& started, bool running,
-                                               float progress) {
+// started, updates it while it runs, else ends it (update(1), then stop).
+ChildState RecordStepper::drive(ActionRecord* child, bool& started, ChildTiming timing) {
     if (!started) {
         started = true;
         start(child);
-        if (interrupted_) return ChildState::Interrupted;
+        if (interrupted()) return ChildState::Interrupted;
     }
-    update(child, running ? progress : 1.0f);
-    if (interrupted_) return ChildState::Interrupted;
-    if (running) return ChildState::Running;
+    update(child, timing.progress);
+    if (interrupted()) return ChildState::Interrupted;
+    if (timing.running) return ChildState::Running;
     started = false;
     stop(child);
-    return interrupted_ ? ChildState::Interrupted : ChildState::Ended;
+    return interrupted() ? ChildState::Interrupted : ChildState::Ended;
 }
 
 void RecordStepper::advanceSequence(ActionRecord* sequence, float t) {
@@ -165,13 +160,9 @@ void RecordStepper::advanceSequence(ActionRecord* sequence, float t) {
     const float now = t * sequence->duration;
     while (s.current < s.count) {
         ActionRecord* step = sequence + s.currentOffset;
-        // As in `runningStep`: the last step follows t.
-        const bool last = step->lastStep;
-        const bool running = step->stepLength > 0 && (last || !reachedDue(now, step->stepDue));
-        const float progress = !running            ? 1.0f
-                               : last && t == 1.0f ? 1.0f
-                                                   : (now - step->stepStart) / step->stepLength;
-        if (drive(step, sequence->innerStarted, running, progress) != ChildState::Ended) return;
+        const ChildTiming timing =
+            stepTiming(now, t, step->stepStart, step->stepLength, step->stepDue, step->lastStep);
+        if (drive(step, sequence->innerStarted, timing) != ChildState::Ended) return;
         ++s.current;
         s.currentOffset += step->size;
     }
@@ -182,12 +173,8 @@ void RecordStepper::updateSpawn(ActionRecord* spawn, float t) {
     const float now = t * spawn->duration;
     for (ActionRecord* part = firstChild(spawn); part != nextSibling(spawn); part = nextSibling(part)) {
         if (part->partFinished) continue;
-        const float length = part->duration;
-        // The longest parts follow t itself; shorter ones end when their time is up.
-        const bool longest = length >= spawn->duration;
-        const bool running = length > 0 && (longest || !reachedBoundary(now, length, spawn->duration));
-        const float progress = !running ? 1.0f : longest ? t : now / length;
-        const ChildState state = drive(part, part->partStarted, running, progress);
+        const ChildState state =
+            drive(part, part->partStarted, partTiming(now, t, part->duration, spawn->duration));
         if (state == ChildState::Interrupted) return;
         if (state == ChildState::Ended) part->partFinished = true;
     }
@@ -200,12 +187,10 @@ void RecordStepper::updateRepeat(ActionRecord* repeat, float t) {
     const float now = t * repeat->duration;
     const float length = std::max(inner->duration, 0.0f);
     while (r.turn < r.times) {
-        const bool last = r.turn + 1 == r.times;
         const float turnStart = length * static_cast<float>(r.turn);
-        const bool running =
-            length > 0 && (last || !reachedBoundary(now, turnStart + length, repeat->duration));
-        const float progress = !running ? 1.0f : last && t == 1.0f ? 1.0f : (now - turnStart) / length;
-        if (drive(inner, repeat->innerStarted, running, progress) != ChildState::Ended) return;
+        const ChildTiming timing = stepTiming(
+            now, t, turnStart, length, dueTime(turnStart + length, repeat->duration), r.turn + 1 == r.times);
+        if (drive(inner, repeat->innerStarted, timing) != ChildState::Ended) return;
         ++r.turn;
     }
 }
@@ -227,9 +212,8 @@ void RecordStepper::runTurns(ActionRecord* repeat) {
     ActionRecord* inner = firstChild(repeat);
     ForeverState& f = repeat->forever;
     for (int turn = 0;; ++turn) {
-        const bool running = f.turnLength > 0 && !reachedDue(f.turnElapsed, f.turnDue);
-        const float progress = running ? f.turnElapsed / f.turnLength : 1.0f;
-        if (drive(inner, repeat->innerStarted, running, progress) != ChildState::Ended) return;
+        const ChildTiming timing = turnTiming(f.turnElapsed, f.turnLength, f.turnDue);
+        if (drive(inner, repeat->innerStarted, timing) != ChildState::Ended) return;
         f.turnElapsed = std::max(f.turnElapsed - f.turnLength, 0.0f);
         // A zero-duration action gets one turn per step (else this loop would
         // never end); the next turn starts at the next step.

@@ -3,8 +3,9 @@
 // starts, updates and stops, in the same order and with the same arithmetic, as
 // the action objects of those kinds. Records do not move while a tree steps, so
 // a setter that a game node overrides may run actions of its own; when it stops
-// the tree being stepped, `interrupted` turns true and the tree touches nothing
-// more in that step, as a composite does when its callback stops it.
+// the tree being stepped, the runner sets `stopped` to the tree's action and the
+// tree touches nothing more in that step, as a composite does when its callback
+// stops it.
 //
 // Nearly every step of a tree only passes t down to one running leaf, and most
 // trees a game runs are a leaf, a sequence of leaves, or a repeat-forever of one
@@ -19,9 +20,11 @@
 
 namespace stage {
 
+class Action;
+
 class RecordStepper {
 public:
-    RecordStepper(Node& target, const bool& interrupted) : target_(target), interrupted_(interrupted) {}
+    RecordStepper(Node& target, Action* const& stopped) : target_(target), stopped_(stopped) {}
 
     // The step of the root by `dt` game seconds when it falls inside the running
     // leaf of a tree of the shapes above: updates that leaf and returns true. For
@@ -35,10 +38,9 @@ public:
     void stop(ActionRecord* record);
 
 private:
-    enum class ChildState { Running, Ended, Interrupted };
-
     static bool isLeaf(ActionKind kind) { return kind < ActionKind::Sequence; }
     static bool isInstant(ActionKind kind) { return kind == ActionKind::Show || kind == ActionKind::Hide; }
+    bool interrupted() const { return stopped_ != nullptr; }
 
     // A step of a sequence and its progress.
     struct StepAt {
@@ -47,7 +49,7 @@ private:
     };
     static StepAt runningStep(ActionRecord* sequence, float t);
     void update(ActionRecord* record, float t);
-    ChildState drive(ActionRecord* child, bool& started, bool running, float progress);
+    ChildState drive(ActionRecord* child, bool& started, ChildTiming timing);
     void advanceSequence(ActionRecord* sequence, float t);
     void updateSpawn(ActionRecord* spawn, float t);
     void updateRepeat(ActionRecord* repeat, float t);
@@ -55,7 +57,7 @@ private:
     void runTurns(ActionRecord* repeat);
 
     Node& target_;
-    const bool& interrupted_;
+    Action* const& stopped_;
 };
 
 // The same tests as `stepRoot` and `update` make on the way down, made before

@@ -3,13 +3,19 @@
 #include <utility>
 
 #include "stage/base/GameThreadQueue.h"
+#include "stage/base/LazySingleton.h"
 
 namespace stage {
 namespace {
 
+// A type of its own, so that no other service of the same function type shares it.
+struct HandlerSlot {
+    JavaResultChannel::Handler handler;
+};
+
+// Never destroyed: a late answer at exit finds it alive.
 JavaResultChannel::Handler& handlerSlot() {
-    static auto* handler = new JavaResultChannel::Handler();  // a late answer at exit finds it alive
-    return *handler;
+    return LazySingleton<HandlerSlot>::get().handler;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
 #include "stage/java/ModifiedUtf8.h"
 
@@ -106,8 +107,8 @@ std::vector<std::string> embeddedOptions(const std::string& classPath,
 }  // namespace
 
 JniBridge& JniBridge::get() {
-    static auto* bridge = new JniBridge();  // a Java thread calling in at exit never meets a dead bridge
-    return *bridge;
+    // Never destroyed: a Java thread calling in at exit never meets a dead bridge.
+    return LazySingleton<JniBridge>::get();
 }
 
 void JniBridge::reset() {

@@ -23,6 +23,9 @@
 
 namespace stage {
 
+template <class T>
+class LazySingleton;
+
 // A static call the game made, as a fake Java side sees it.
 struct JavaCall {
     std::string className;  // with slashes: "com/zq/common/ZQJniHelper"
@@ -98,6 +101,7 @@ public:
 #endif
 
 private:
+    friend class LazySingleton<JniBridge>;
     JniBridge() = default;
     bool checkSignature(const char* signature, const char* expected, const char* methodName) const;
     bool callWithText(const JavaCall& call);

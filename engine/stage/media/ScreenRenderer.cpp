@@ -558,10 +558,9 @@ std::vector<std::uint8_t> ScreenRenderer::render(Node* root, int width, int heig
 }
 
 bool ScreenRenderer::writeRunningScene(const std::string& pngPath) {
-    const PictureSize size = designPictureSize();
-    const std::vector<std::uint8_t> picture =
-        render(Director::get().getRunningScene(), size.width, size.height);
+    const std::vector<std::uint8_t> picture = renderRunningScene();
     if (picture.empty()) return false;
+    const PictureSize size = designPictureSize();
     return writePng(pngPath, picture.data(), size.width, size.height);
 }
 

@@ -1,7 +1,6 @@
 #include "stage/media/TableView.h"
 
 #include <algorithm>
-#include <new>
 
 #include "stage/base/Log.h"
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "stage/base/LazySingleton.h"
 #include "stage/base/Log.h"
@@ -18,6 +19,12 @@ namespace stage {
 namespace {
 
 constexpr const char* kTag = "store";
+
+// Whether a damaged or unreadable file was set aside, and what became of it for the log line.
+struct AsideOutcome {
+    bool done;
+    std::string said;
+};
 
 // ---- text format -------------------------------------------------------------
 
@@ -329,22 +336,22 @@ bool replaceFileAtomically(const std::string& path, std::string_view contents, s
 // The writer never produces a damaged file, so one is a person's edit or a failing
 // disk; keeping a copy of what was read before the next flush replaces the file
 // leaves the progress recoverable.
-std::string writeDamagedCopy(const std::string& path, std::string_view contents) {
+AsideOutcome writeDamagedCopy(const std::string& path, std::string_view contents) {
     const std::string copy = path + ".damaged";
     std::string problem;
-    if (!replaceFileAtomically(copy, contents, problem)) return "no copy kept (" + problem + ")";
-    return "the original is kept as '" + copy + "'";
+    if (!replaceFileAtomically(copy, contents, problem)) return {false, "no copy kept (" + problem + ")"};
+    return {true, "the original is kept as '" + copy + "'"};
 }
 
 // A file that cannot even be read cannot be copied; moving it aside keeps the next
 // flush from replacing it. Anything but a regular file is left alone (flush then fails, logged).
-std::string setUnreadableAside(const std::string& path) {
+AsideOutcome setUnreadableAside(const std::string& path) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return "left in place";
+    if (!std::filesystem::is_regular_file(path, error)) return {false, "left in place"};
     const std::string aside = path + ".damaged";
     std::filesystem::rename(path, aside, error);
-    if (error) return "not moved aside (" + error.message() + ")";
-    return "moved aside to '" + aside + "'";
+    if (error) return {false, "not moved aside (" + error.message() + ")"};
+    return {true, "moved aside to '" + aside + "'"};
 }
 
 }  // namespace
@@ -379,11 +386,13 @@ void KeyValueStore::openFile(const std::string& path) {
         case ReadOutcome::Missing:
             STAGE_LOG_INFO(kTag, "store '%s' does not exist yet; starting empty", path.c_str());
             return;
-        case ReadOutcome::Failed:
-            setAside_ = true;
+        case ReadOutcome::Failed: {
+            const AsideOutcome aside = setUnreadableAside(path);
+            setAside_ = aside.done;
             STAGE_LOG_ERROR(kTag, "store '%s' cannot be read (%s); read as empty, %s", path.c_str(),
-                            problem.c_str(), setUnreadableAside(path).c_str());
+                            problem.c_str(), aside.said.c_str());
             return;
+        }
         case ReadOutcome::Read:
             break;
     }
@@ -394,21 +403,24 @@ void KeyValueStore::openFile(const std::string& path) {
         unsaved_ = false;
         return;
     }
-    setAside_ = true;
+    const AsideOutcome copy = writeDamagedCopy(path, readText_);
+    setAside_ = copy.done;
     STAGE_LOG_ERROR(kTag,
                     "store '%s' is damaged: %zu of %zu lines unreadable (first at line %zu%s); kept %zu "
                     "entries, %s",
                     path.c_str(), parsed.damagedLines, parsed.lines, parsed.firstDamagedLine,
                     parsed.lastLineCut ? ", the last line cut short" : "", entries_.size(),
-                    writeDamagedCopy(path, readText_).c_str());
+                    copy.said.c_str());
 }
 
 std::string KeyValueStore::keepDamagedCopy() {
     if (path_.empty()) return "the store is in memory, no copy kept";
     if (setAside_) return "the original is already set aside as '" + path_ + ".damaged'";
     if (readText_.empty()) return "no file was read, no copy kept";
-    setAside_ = true;
-    return writeDamagedCopy(path_, readText_);
+    // A copy that could not be written is tried again at the next call.
+    AsideOutcome copy = writeDamagedCopy(path_, readText_);
+    setAside_ = copy.done;
+    return std::move(copy.said);
 }
 
 std::string KeyValueStore::getString(const std::string& key, const std::string& fallback) const {

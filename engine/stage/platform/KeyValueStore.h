@@ -41,8 +41,9 @@ public:
 
     // For damage that only a reader of the values sees (a well-formed line whose
     // value the game never writes): the file as it was read is kept as
-    // "<file>.damaged", like a file with broken lines, at most once per load.
-    // Returns what became of the copy, for the caller's log line.
+    // "<file>.damaged", like a file with broken lines, at most once per load
+    // (a copy that could not be written is tried again). Returns what became of
+    // the copy, for the caller's log line.
     std::string keepDamagedCopy();
 
 private:
@@ -51,7 +52,8 @@ private:
     bool unsaved_ = false;
     // The file as read, so a copy made after later flushes still holds the original.
     std::string readText_;
-    // Whether this load already set the file aside (or found it unreadable).
+    // Whether this load already set the file aside: a copy written, or the
+    // unreadable file moved. A failed attempt leaves it false, to be tried again.
     bool setAside_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "ActionTestSupport.h"
@@ -355,10 +356,12 @@ TEST_F(RecordPathTest, ASetterStoppingOrRunningActionsMidStepActsAlikeOnBothPath
     }
 }
 
-// The trees whose common step the pass takes inline (a leaf, a sequence of
-// leaves, a repeat-forever of either) when a setter stops or removes them there.
-TEST_F(RecordPathTest, ASetterReactingInTheStepOfACommonTreeActsAlikeOnBothPaths) {
-    const std::vector<std::pair<const char*, std::function<Action*()>>> trees = {
+using NamedTrees = std::vector<std::pair<const char*, std::function<Action*()>>>;
+
+// The trees whose common step the pass takes inline: a leaf, a sequence of
+// leaves, a repeat-forever of either.
+NamedTrees commonTrees() {
+    return {
         {"a leaf", [] { return MoveBy::create(1, Vec2(100, 0)); }},
         {"a sequence of leaves",
          [] { return Sequence::create(MoveBy::create(0.2f, Vec2(20, 0)), MoveBy::create(1, Vec2(80, 5))); }},
@@ -370,6 +373,11 @@ TEST_F(RecordPathTest, ASetterReactingInTheStepOfACommonTreeActsAlikeOnBothPaths
                  Sequence::create(MoveBy::create(0.25f, Vec2(25, 0)), FadeTo::create(0.25f, 40)));
          }},
     };
+}
+
+// The common trees when a setter stops or removes them in that step.
+TEST_F(RecordPathTest, ASetterReactingInTheStepOfACommonTreeActsAlikeOnBothPaths) {
+    const NamedTrees trees = commonTrees();
     const std::vector<std::pair<const char*, std::function<void(ReactingNode*)>>> reactions = {
         {"stops its own actions",
          [](ReactingNode* n) {
@@ -418,7 +426,7 @@ TEST_F(RecordPathTest, ASetterReactingInTheStepOfACommonTreeActsAlikeOnBothPaths
 
 TEST_F(RecordPathTest, ASetterRemovingItsOwnNodeEndsTheStepSafelyOnBothPaths) {
     // The parent holds the node's last reference: a removed node lives until the
-    // frame ends, so the rest of the step (records hold no reference) is safe.
+    // frame ends, so the rest of the step is safe.
     for (bool records : {true, false}) {
         SCOPED_TRACE(records ? "records" : "objects");
         runner().setRecordsEnabled(records);
@@ -433,6 +441,53 @@ TEST_F(RecordPathTest, ASetterRemovingItsOwnNodeEndsTheStepSafelyOnBothPaths) {
         stepFrames(60, 1.0f / 70);
         EXPECT_EQ(scene()->getChildrenCount(), 1u);  // the fixture's node alone
         EXPECT_EQ(runner().liveRecordCount(), 0u);
+    }
+}
+
+// A node that only the game holds, in one reference that its position setter
+// lets go once the node has moved far enough: the rest of that step must not
+// reach freed memory.
+class ReleasingNode : public Node {
+public:
+    static ReleasingNode* create(bool* destroyed) {
+        ReleasingNode* node = createObject<ReleasingNode>();
+        if (node) node->destroyed_ = destroyed;
+        return node;
+    }
+    ~ReleasingNode() override { *destroyed_ = true; }
+    void setPosition(const Vec2& position) override {
+        Node::setPosition(position);
+        if (getPositionX() > 30 && owner_ != nullptr) std::exchange(owner_, nullptr)->reset();
+    }
+    void heldBy(RefPtr<ReleasingNode>* owner) { owner_ = owner; }
+
+private:
+    RefPtr<ReleasingNode>* owner_ = nullptr;
+    bool* destroyed_ = nullptr;
+};
+
+TEST_F(RecordPathTest, ASetterReleasingTheLastReferenceOfItsNodeEndsTheStepSafelyOnBothPaths) {
+    // The common trees, and one stepped outside the inline step.
+    NamedTrees trees = commonTrees();
+    trees.emplace_back("a spawn",
+                       [] { return Spawn::create(MoveBy::create(1, Vec2(100, 0)), ScaleTo::create(1, 2)); });
+    for (const auto& [name, tree] : trees) {
+        for (bool records : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (records ? ", records" : ", objects"));
+            bool destroyed = false;
+            RefPtr<ReleasingNode> held(ReleasingNode::create(&destroyed));
+            stepFrames(1);  // the creator's reference is drained: `held` is the last one
+            held->heldBy(&held);
+            runner().setRecordsEnabled(records);
+            runner().addAction(tree(), held.get(), false);
+            runner().setRecordsEnabled(true);
+            EXPECT_EQ(runner().liveRecordCount() > 0, records);
+            for (int frame = 0; frame < 90 && !destroyed; ++frame)
+                stepFrames(1, 1.0f / 70);
+            EXPECT_TRUE(destroyed);
+            EXPECT_EQ(held.get(), nullptr);
+            EXPECT_EQ(runner().liveRecordCount(), 0u);
+        }
     }
 }
 

@@ -288,6 +288,37 @@ TEST_F(KeyValueStoreTest, DamageSeenInAValueSetsTheFileAsReadAsideOncePerLoad) {
     EXPECT_NE(store().keepDamagedCopy().find("in memory"), std::string::npos);
 }
 
+TEST_F(KeyValueStoreTest, ACopyThatCouldNotBeWrittenIsNotCountedAsKeptAndIsTriedAgain) {
+    struct Case {
+        const char* name;
+        std::string contents;
+        bool damagedOnLoad;  // else the damage is only seen in a value
+    } cases[] = {
+        {"a broken line", "kxvirizar7=MTAwMA==\nkxvirizar8:MQ\n", true},
+        {"a damaged value", "kxvirizar0=!!\nkxvirizar7=NTAwMA==\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        folder.write("save/store.txt", c.contents);
+        // A folder in the copy's place: the copy cannot be written.
+        std::filesystem::create_directories(path + ".damaged");
+        store().openFile(path);
+        if (c.damagedOnLoad) {
+            ASSERT_EQ(log.problems().size(), 1u);
+            EXPECT_NE(log.problems()[0].text.find("no copy kept"), std::string::npos)
+                << log.problems()[0].text;
+        } else {
+            EXPECT_NE(store().keepDamagedCopy().find("no copy kept"), std::string::npos);
+        }
+
+        std::filesystem::remove(path + ".damaged");
+        EXPECT_NE(store().keepDamagedCopy().find("kept as"), std::string::npos);
+        EXPECT_EQ(folder.read("save/store.txt.damaged"), c.contents);
+        std::filesystem::remove(path + ".damaged");
+    }
+}
+
 TEST_F(KeyValueStoreTest, AnUnreadableFileIsSetAsideAndReadAsEmpty) {
     if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
     folder.write("save/store.txt", "kxvirizar7=MTAwMA==\n");
